@@ -1,0 +1,250 @@
+#include "engine/storage/Settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileSystem.h"
+
+namespace engine {
+
+struct Settings::Values {
+    nlohmann::json object = nlohmann::json::object();
+
+    const nlohmann::json* find(const std::string& key) const {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+};
+
+namespace {
+
+// The whole file, or nothing with errno set.
+std::optional<std::string> readAll(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::optional<double> numberOf(const nlohmann::json* value) {
+    if (!value || !value->is_number())
+        return std::nullopt;
+    return value->get<double>();
+}
+
+}  // namespace
+
+Settings* Settings::getInstance() {
+    static Settings* instance = nullptr;
+    std::string path = FileSystem::getInstance().getWritablePath() + kFileName;
+    if (!instance) {
+        instance = new Settings(path);
+    } else if (instance->path_ != path) {
+        instance->path_ = path;
+        instance->reload();
+    }
+    return instance;
+}
+
+Settings::Settings(std::string path) : path_(std::move(path)), values_(std::make_unique<Values>()) {
+    load();
+}
+
+Settings::~Settings() = default;
+
+void Settings::reload() {
+    values_->object = nlohmann::json::object();
+    load();
+}
+
+void Settings::load() {
+    std::optional<std::string> text = readAll(path_);
+    if (!text) {
+        if (errno != ENOENT)
+            keepAside(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        keepAside("does not hold a settings object");
+        return;
+    }
+    values_->object = std::move(parsed);
+}
+
+void Settings::keepAside(const std::string& reason) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path_ + ".corrupt-" + std::to_string(n);
+        if (pathExists(aside))
+            continue;
+        if (::rename(path_.c_str(), aside.c_str()) == 0) {
+            log("Settings: %s %s; kept it as %s and started empty", path_.c_str(), reason.c_str(),
+                aside.c_str());
+        } else {
+            log("Settings: %s %s and cannot be moved aside (%s); started empty", path_.c_str(),
+                reason.c_str(), std::strerror(errno));
+        }
+        return;
+    }
+    log("Settings: %s %s; too many old copies to keep it aside; started empty", path_.c_str(),
+        reason.c_str());
+}
+
+void Settings::save() const {
+    // Invalid UTF-8 in a string is written as U+FFFD rather than failing.
+    std::string text =
+        values_->object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string temporary = path_ + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        log("Settings: cannot write %s (%s)", path_.c_str(), std::strerror(errno));
+        return;
+    }
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path_.c_str()) != 0) {
+        if (written)
+            error = errno;
+        ::unlink(temporary.c_str());
+        log("Settings: cannot write %s (%s)", path_.c_str(), std::strerror(error));
+        return;
+    }
+    // Make the rename itself durable.
+    int folder = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
+    const nlohmann::json* value = values_->find(key);
+    if (value && value->is_boolean())
+        return value->get<bool>();
+    if (auto number = numberOf(value))
+        return *number != 0;
+    return defaultValue;
+}
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) const {
+    const nlohmann::json* value = values_->find(key);
+    if (value && value->is_number_integer()) {
+        if (value->is_number_unsigned())
+            return value->get<uint64_t>() > INT_MAX ? INT_MAX : value->get<int>();
+        int64_t number = value->get<int64_t>();
+        return number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int>(number);
+    }
+    if (auto number = numberOf(value)) {
+        double truncated = std::trunc(*number);
+        return truncated >= INT_MAX   ? INT_MAX
+               : truncated <= INT_MIN ? INT_MIN
+                                      : static_cast<int>(truncated);
+    }
+    return defaultValue;
+}
+
+float Settings::getFloatForKey(const std::string& key, float defaultValue) const {
+    auto number = numberOf(values_->find(key));
+    return number ? static_cast<float>(*number) : defaultValue;
+}
+
+double Settings::getDoubleForKey(const std::string& key, double defaultValue) const {
+    return numberOf(values_->find(key)).value_or(defaultValue);
+}
+
+std::string Settings::getStringForKey(const std::string& key,
+                                      const std::string& defaultValue) const {
+    const nlohmann::json* value = values_->find(key);
+    return value && value->is_string() ? value->get<std::string>() : defaultValue;
+}
+
+void Settings::setBoolForKey(const std::string& key, bool value) {
+    values_->object[key] = value;
+    save();
+}
+
+void Settings::setIntegerForKey(const std::string& key, int value) {
+    values_->object[key] = value;
+    save();
+}
+
+void Settings::setFloatForKey(const std::string& key, float value) {
+    setDoubleForKey(key, value);
+}
+
+void Settings::setDoubleForKey(const std::string& key, double value) {
+    if (std::isfinite(value)) {
+        values_->object[key] = value;
+    } else {
+        log("Settings: %s cannot hold a non-finite number; removed it", key.c_str());
+        values_->object.erase(key);
+    }
+    save();
+}
+
+void Settings::setStringForKey(const std::string& key, const std::string& value) {
+    values_->object[key] = value;
+    save();
+}
+
+bool Settings::hasKey(const std::string& key) const {
+    return values_->find(key) != nullptr;
+}
+
+void Settings::removeKey(const std::string& key) {
+    values_->object.erase(key);
+    save();
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/storage/Settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/storage/FileSystem.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+namespace fsys = std::filesystem;
+
+namespace {
+
+class SettingsStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/settings-test-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        folder_ += "/";
+        FileSystem::getInstance().setWritablePath(folder_);
+    }
+    void TearDown() override { fsys::remove_all(folder_); }
+
+    std::string file() const { return folder_ + Settings::kFileName; }
+    void write(const std::string& path, const std::string& text) const {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fsys::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string folder_;
+};
+
+}  // namespace
+
+TEST_F(SettingsStore, ValuesSurviveARestart) {
+    Settings* settings = Settings::getInstance();
+    EXPECT_EQ(settings->path(), file());
+    settings->setBoolForKey("audioStatus", true);
+    settings->setIntegerForKey("fileNumber", 5);
+    settings->setIntegerForKey("lowest", INT_MIN);
+    settings->setFloatForKey("volume", 0.3f);
+    settings->setDoubleForKey("precise", 0.1);
+    settings->setStringForKey("name", "Gâteau \"🧁\"\n");
+    settings->setBoolForKey("gone", true);
+    settings->removeKey("gone");
+
+    for (Settings* store : {settings, new Settings(file())}) {
+        store->reload();
+        EXPECT_TRUE(store->getBoolForKey("audioStatus"));
+        EXPECT_EQ(store->getIntegerForKey("fileNumber"), 5);
+        EXPECT_EQ(store->getIntegerForKey("lowest"), INT_MIN);
+        EXPECT_EQ(store->getFloatForKey("volume"), 0.3f);
+        EXPECT_EQ(store->getDoubleForKey("precise"), 0.1);
+        EXPECT_EQ(store->getStringForKey("name"), "Gâteau \"🧁\"\n");
+        EXPECT_FALSE(store->hasKey("gone"));
+        if (store != settings)
+            delete store;
+    }
+}
+
+TEST_F(SettingsStore, DefaultsAndConversions) {
+    Settings* settings = Settings::getInstance();
+    EXPECT_FALSE(settings->getBoolForKey("everLaunchA"));
+    EXPECT_TRUE(settings->getBoolForKey("everLaunchA", true));
+    EXPECT_EQ(settings->getIntegerForKey("fileNumber"), 0);
+    EXPECT_EQ(settings->getIntegerForKey("fileNumber", 7), 7);
+    EXPECT_EQ(settings->getStringForKey("missing", "fallback"), "fallback");
+
+    settings->setIntegerForKey("count", 3);
+    settings->setStringForKey("text", "12");
+    settings->setDoubleForKey("large", 1e12);
+    EXPECT_EQ(settings->getFloatForKey("count"), 3.0f);
+    EXPECT_TRUE(settings->getBoolForKey("count"));
+    EXPECT_EQ(settings->getIntegerForKey("large"), INT_MAX);
+    EXPECT_EQ(settings->getIntegerForKey("text", -1), -1);  // a string is not a number
+    EXPECT_EQ(settings->getStringForKey("count", "none"), "none");
+
+    testsupport::LogCapture log;
+    settings->setFloatForKey("count", INFINITY);
+    EXPECT_FALSE(settings->hasKey("count"));
+    EXPECT_EQ(log.count("non-finite"), 1);
+}
+
+TEST_F(SettingsStore, FollowsTheWritableDirectory) {
+    Settings::getInstance()->setIntegerForKey("fileNumber", 2);
+    std::string first = folder_;
+    SetUp();  // a second fresh folder
+    EXPECT_EQ(Settings::getInstance()->getIntegerForKey("fileNumber"), 0);
+    FileSystem::getInstance().setWritablePath(first);
+    EXPECT_EQ(Settings::getInstance()->getIntegerForKey("fileNumber"), 2);
+    fsys::remove_all(first);
+}
+
+TEST_F(SettingsStore, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string cases[] = {"{\"audioStatus\": tru", "[true]", "", "\x89PNG\r\n"};
+    int n = 0;
+    for (const std::string& contents : cases) {
+        ++n;
+        write(file(), contents);
+        testsupport::LogCapture log;
+        Settings settings(file());
+        EXPECT_FALSE(settings.hasKey("audioStatus")) << n;
+        std::string aside = file() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(read(aside), contents) << n;
+        EXPECT_EQ(log.lines().size(), 1u) << n;
+        EXPECT_EQ(log.count(aside), 1) << n;
+
+        settings.setBoolForKey("audioStatus", false);
+        Settings restarted(file());
+        EXPECT_TRUE(restarted.hasKey("audioStatus")) << n;
+    }
+}
+
+TEST_F(SettingsStore, AnUnreadableFileIsKeptAside) {
+    fsys::create_directory(file());  // reading a folder fails
+    testsupport::LogCapture log;
+    Settings settings(file());
+    EXPECT_TRUE(fsys::is_directory(file() + ".corrupt-1"));
+    EXPECT_EQ(log.count("cannot be read"), 1);
+    settings.setIntegerForKey("fileNumber", 1);
+    EXPECT_EQ(Settings(file()).getIntegerForKey("fileNumber"), 1);
+}
+
+TEST_F(SettingsStore, WritesLeaveOnlyAPrivateFile) {
+    Settings* settings = Settings::getInstance();
+    for (int i = 0; i < 5; ++i)
+        settings->setIntegerForKey("fileNumber", i);
+    EXPECT_EQ(entries(), std::vector<std::string>{Settings::kFileName});
+    struct stat info {};
+    ASSERT_EQ(stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+}
+
+TEST_F(SettingsStore, AFailedWriteKeepsTheValueAndLeavesNoTemporaryFile) {
+    testsupport::LogCapture log;
+    Settings nowhere(folder_ + "no-such-folder/" + Settings::kFileName);
+    nowhere.setBoolForKey("audioStatus", true);
+    EXPECT_TRUE(nowhere.getBoolForKey("audioStatus"));
+    EXPECT_EQ(log.count("cannot write"), 1);
+
+    // The rename over a folder in the way fails after the temporary file was written.
+    Settings blocked(file());
+    fsys::create_directories(file() + "/inside");
+    blocked.setIntegerForKey("fileNumber", 1);
+    EXPECT_EQ(blocked.getIntegerForKey("fileNumber"), 1);
+    EXPECT_EQ(log.count("cannot write"), 2);
+    EXPECT_EQ(entries(), std::vector<std::string>{Settings::kFileName});
+}
