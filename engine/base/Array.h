@@ -8,7 +8,7 @@ namespace engine {
 // A reference-counted, retaining list of values (strings, numbers, arrays,
 // dictionaries...). Shared by pointer between owners that must see the same list.
 class Array : public Ref {
-public:
+  public:
     static Array* create();
 
     void addObject(Ref* object) { items_.pushBack(object); }
@@ -18,14 +18,16 @@ public:
     void removeAllObjects() { items_.clear(); }
 
     size_t count() const { return items_.size(); }
-    Ref* objectAtIndex(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    Ref* objectAtIndex(size_t index) const {
+        return index < items_.size() ? items_[index] : nullptr;
+    }
     Ref* lastObject() const { return items_.empty() ? nullptr : items_.back(); }
     bool containsObject(Ref* object) const { return items_.contains(object); }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     Array() = default;
     Vector<Ref*> items_;
 };

@@ -11,7 +11,7 @@ class Ref;
 // drained. The director drains the pool at the end of every frame, so an object
 // nobody retained during the frame is deleted then.
 class AutoreleasePool {
-public:
+  public:
     // The pool objects are added to; one per process.
     static AutoreleasePool& current();
 
@@ -25,7 +25,7 @@ public:
     // Number of pending releases.
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 

@@ -20,7 +20,9 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
     items_[key] = object;
 }
 
-void Dictionary::removeObjectForKey(const std::string& key) { items_.erase(key); }
+void Dictionary::removeObjectForKey(const std::string& key) {
+    items_.erase(key);
+}
 
 Ref* Dictionary::objectForKey(const std::string& key) const {
     auto it = items_.find(key);
@@ -41,16 +43,20 @@ Dictionary* Dictionary::dictionaryForKey(const std::string& key) const {
 
 double Dictionary::numberForKey(const std::string& key, double fallback) const {
     Ref* value = objectForKey(key);
-    if (auto* number = dynamic_cast<Number*>(value)) return number->doubleValue();
-    if (auto* truth = dynamic_cast<Bool*>(value)) return truth->value() ? 1 : 0;
-    if (auto* text = dynamic_cast<String*>(value)) return text->doubleValue();
+    if (auto* number = dynamic_cast<Number*>(value))
+        return number->doubleValue();
+    if (auto* truth = dynamic_cast<Bool*>(value))
+        return truth->value() ? 1 : 0;
+    if (auto* text = dynamic_cast<String*>(value))
+        return text->doubleValue();
     return fallback;
 }
 
 std::vector<std::string> Dictionary::allKeys() const {
     std::vector<std::string> keys;
     keys.reserve(items_.size());
-    for (const auto& [key, value] : items_) keys.push_back(key);
+    for (const auto& [key, value] : items_)
+        keys.push_back(key);
     return keys;
 }
 

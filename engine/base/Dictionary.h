@@ -14,7 +14,7 @@ class Array;
 
 // A reference-counted, retaining map from text keys to values.
 class Dictionary : public Ref {
-public:
+  public:
     static Dictionary* create();
 
     // Stores `object` under `key`, replacing (and releasing) any earlier value.
@@ -34,7 +34,7 @@ public:
     size_t count() const { return items_.size(); }
     std::vector<std::string> allKeys() const;
 
-private:
+  private:
     Dictionary() = default;
     std::map<std::string, RefPtr<Ref>> items_;
 };

@@ -28,18 +28,26 @@ void log(const char* format, ...) {
         line.assign(buffer.data(), static_cast<size_t>(length));
     }
     va_end(args);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
 
-    if (printing) std::fprintf(stderr, "%s\n", line.c_str());
-    if (sink()) sink()(line);
+    if (printing)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (sink())
+        sink()(line);
 }
 
 void assertLog(bool condition, const char* message) {
-    if (!condition) log("assertion failed: %s", message);
+    if (!condition)
+        log("assertion failed: %s", message);
 }
 
-void setLogPrinting(bool enabled) { printing = enabled; }
+void setLogPrinting(bool enabled) {
+    printing = enabled;
+}
 
-void setLogSink(std::function<void(const std::string&)> sink_) { sink() = std::move(sink_); }
+void setLogSink(std::function<void(const std::string&)> sink_) {
+    sink() = std::move(sink_);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 // A reference-counted number: an integer or a real, readable as either.
 class Number : public Ref {
-public:
+  public:
     static Number* createInt(int64_t value);
     static Number* createDouble(double value);
 
@@ -18,7 +18,7 @@ public:
     float floatValue() const { return static_cast<float>(doubleValue()); }
     double doubleValue() const { return isInteger_ ? static_cast<double>(integer_) : real_; }
 
-private:
+  private:
     Number() = default;
     bool isInteger_ = true;
     int64_t integer_ = 0;
@@ -27,11 +27,11 @@ private:
 
 // A reference-counted truth value.
 class Bool : public Ref {
-public:
+  public:
     static Bool* create(bool value);
     bool value() const { return value_; }
 
-private:
+  private:
     explicit Bool(bool value) : value_(value) {}
     bool value_;
 };

@@ -7,12 +7,16 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
+void Ref::retain() {
+    ++referenceCount_;
+}
 
 void Ref::release() {
     assertLog(referenceCount_ > 0, "release of an object with no references");
-    if (referenceCount_ == 0) return;
-    if (--referenceCount_ == 0) delete this;
+    if (referenceCount_ == 0)
+        return;
+    if (--referenceCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

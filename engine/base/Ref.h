@@ -10,7 +10,7 @@ namespace engine {
 // Nodes retain their children, so a node added to a running scene lives as long
 // as it stays in the tree.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -23,11 +23,11 @@ public:
     // Number of references held, including pending autoreleases.
     unsigned referenceCount() const { return referenceCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref();
 
-private:
+  private:
     unsigned referenceCount_ = 1;
 };
 
@@ -37,7 +37,7 @@ template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
     T* object = new T();
     if (!object->init(static_cast<Args&&>(args)...)) {
-        delete object;
+        object->release();
         return nullptr;
     }
     object->autorelease();

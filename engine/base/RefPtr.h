@@ -8,10 +8,11 @@ namespace engine {
 // long as it points at the object.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* object) : object_(object) {  // NOLINT: implicit by design
-        if (object_) object_->retain();
+        if (object_)
+            object_->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
     RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
@@ -31,7 +32,8 @@ public:
     }
 
     void reset() {
-        if (object_) std::exchange(object_, nullptr)->release();
+        if (object_)
+            std::exchange(object_, nullptr)->release();
     }
     void swap(RefPtr& other) noexcept { std::swap(object_, other.object_); }
 
@@ -42,7 +44,7 @@ public:
     bool operator==(const RefPtr& other) const { return object_ == other.object_; }
     bool operator==(const T* other) const { return object_ == other; }
 
-private:
+  private:
     T* object_ = nullptr;
 };
 

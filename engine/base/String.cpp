@@ -30,9 +30,13 @@ String* String::createWithFormat(const char* format, ...) {
     return create(std::move(text));
 }
 
-int String::intValue() const { return std::atoi(value_.c_str()); }
+int String::intValue() const {
+    return std::atoi(value_.c_str());
+}
 
-double String::doubleValue() const { return std::atof(value_.c_str()); }
+double String::doubleValue() const {
+    return std::atof(value_.c_str());
+}
 
 bool String::boolValue() const {
     return !value_.empty() && value_ != "0" && value_ != "false" && value_ != "no";

@@ -8,7 +8,7 @@ namespace engine {
 
 // A reference-counted text value, as held by arrays and dictionaries.
 class String : public Ref {
-public:
+  public:
     // A new autoreleased string holding `text`.
     static String* create(std::string text);
     // A new autoreleased string formatted printf-style.
@@ -20,7 +20,7 @@ public:
     double doubleValue() const;
     bool boolValue() const;
 
-private:
+  private:
     explicit String(std::string text) : value_(std::move(text)) {}
     std::string value_;
 };

@@ -10,7 +10,7 @@ namespace engine {
 // and releases it when the element is removed or the vector dies.
 template <class T>
 class Vector {
-public:
+  public:
     Vector() = default;
     Vector(const Vector& other) : items_(other.items_) { retainAll(); }
     Vector(Vector&& other) noexcept : items_(std::move(other.items_)) { other.items_.clear(); }
@@ -38,7 +38,8 @@ public:
     // Removes the first occurrence of `item`; returns whether it was there.
     bool eraseObject(T item) {
         auto it = std::find(items_.begin(), items_.end(), item);
-        if (it == items_.end()) return false;
+        if (it == items_.end())
+            return false;
         items_.erase(it);
         item->release();
         return true;
@@ -51,7 +52,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(items_);
-        for (T item : old) item->release();
+        for (T item : old)
+            item->release();
     }
 
     T at(size_t index) const { return items_.at(index); }
@@ -60,7 +62,9 @@ public:
     T back() const { return items_.back(); }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    bool contains(T item) const { return std::find(items_.begin(), items_.end(), item) != items_.end(); }
+    bool contains(T item) const {
+        return std::find(items_.begin(), items_.end(), item) != items_.end();
+    }
     ptrdiff_t indexOf(T item) const {
         auto it = std::find(items_.begin(), items_.end(), item);
         return it == items_.end() ? -1 : it - items_.begin();
@@ -72,9 +76,10 @@ public:
     // The raw pointers, for sorting in place (the set of elements is unchanged).
     std::vector<T>& raw() { return items_; }
 
-private:
+  private:
     void retainAll() {
-        for (T item : items_) item->retain();
+        for (T item : items_)
+            item->retain();
     }
     std::vector<T> items_;
 };

@@ -12,9 +12,22 @@ struct Mat4 {
     static Mat4 orthographic(float left, float right, float bottom, float top, float near = -1024,
                              float far = 1024) {
         Mat4 r;
-        r.m = {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -2 / (far - near), 0,
-               -(right + left) / (right - left), -(top + bottom) / (top - bottom),
-               -(far + near) / (far - near), 1};
+        r.m = {2 / (right - left),
+               0,
+               0,
+               0,
+               0,
+               2 / (top - bottom),
+               0,
+               0,
+               0,
+               0,
+               -2 / (far - near),
+               0,
+               -(right + left) / (right - left),
+               -(top + bottom) / (top - bottom),
+               -(far + near) / (far - near),
+               1};
         return r;
     }
     const float* data() const { return m.data(); }

@@ -21,18 +21,22 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string withSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
     return folder;
 }
 
 // Creates `folder` and its parents; the last one gets `mode`.
 bool makeFolders(const std::string& folder, mode_t mode) {
     for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i != folder.size() && folder[i] != '/') continue;
+        if (i != folder.size() && folder[i] != '/')
+            continue;
         std::string part = folder.substr(0, i);
-        if (part.empty() || part == "/") continue;
+        if (part.empty() || part == "/")
+            continue;
         mode_t partMode = i >= folder.size() - 1 ? mode : 0755;
-        if (::mkdir(part.c_str(), partMode) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), partMode) != 0 && errno != EEXIST)
+            return false;
     }
     return true;
 }
@@ -52,7 +56,8 @@ std::string defaultWritablePath() {
 std::string executableFolder() {
     char buffer[4096];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return "./";
+    if (length <= 0)
+        return "./";
     std::string path(buffer, static_cast<size_t>(length));
     return path.substr(0, path.rfind('/') + 1);
 }
@@ -65,10 +70,12 @@ std::string normalizePath(const std::string& path) {
     std::stringstream stream(path);
     std::string part;
     while (std::getline(stream, part, '/')) {
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         if (part == "..") {
             if (parts.empty()) {
-                if (!absolute) return "";
+                if (!absolute)
+                    return "";
                 continue;
             }
             parts.pop_back();
@@ -77,7 +84,8 @@ std::string normalizePath(const std::string& path) {
         }
     }
     std::string result = absolute ? "/" : "";
-    for (size_t i = 0; i < parts.size(); ++i) result += (i ? "/" : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i)
+        result += (i ? "/" : "") + parts[i];
     return result;
 }
 
@@ -92,12 +100,15 @@ void FileSystem::setAssetRoot(const std::string& folder) {
     std::string path = folder.empty() ? "." : folder;
     if (path[0] != '/') {
         char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+        if (::getcwd(cwd, sizeof cwd))
+            path = std::string(cwd) + "/" + path;
     }
     assetRoot_ = withSlash(normalizePath(path));
 }
 
-void FileSystem::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileSystem::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+}
 
 void FileSystem::setWritablePath(const std::string& folder) {
     writablePath_ = withSlash(normalizePath(folder));
@@ -108,7 +119,8 @@ void FileSystem::setWritablePath(const std::string& folder) {
 }
 
 const std::string& FileSystem::getWritablePath() {
-    if (writablePath_.empty()) setWritablePath(defaultWritablePath());
+    if (writablePath_.empty())
+        setWritablePath(defaultWritablePath());
     return writablePath_;
 }
 
@@ -121,7 +133,8 @@ bool FileSystem::isAllowedAbsolute(const std::string& path) const {
 }
 
 std::string FileSystem::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return "";
+    if (name.empty())
+        return "";
     if (name[0] == '/') {
         std::string path = normalizePath(name);
         if (!isAllowedAbsolute(path)) {
@@ -137,21 +150,27 @@ std::string FileSystem::fullPathForFilename(const std::string& name) const {
     }
     for (const std::string& search : searchPaths_) {
         std::string folder = normalizePath(search);
-        if (folder.empty() && !search.empty()) continue;
+        if (folder.empty() && !search.empty())
+            continue;
         std::string path = assetRoot_ + withSlash(folder) + relative;
-        if (isRegularFile(path)) return path;
+        if (isRegularFile(path))
+            return path;
     }
     std::string path = assetRoot_ + relative;
     return isRegularFile(path) ? path : "";
 }
 
-bool FileSystem::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileSystem::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::optional<std::string> FileSystem::readFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
-    if (path.empty()) return std::nullopt;
+    if (path.empty())
+        return std::nullopt;
     std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
@@ -168,7 +187,8 @@ bool FileSystem::removeFile(const std::string& path) {
 
 std::string FileSystem::writablePathFor(const std::string& name) {
     const std::string& folder = getWritablePath();
-    if (name.empty()) return "";
+    if (name.empty())
+        return "";
     std::string path = name[0] == '/' ? normalizePath(name) : normalizePath(folder + name);
     if (!isInside(path, folder)) {
         log("FileSystem: refused %s (outside the writable directory)", name.c_str());

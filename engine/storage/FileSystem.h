@@ -15,7 +15,7 @@ namespace engine {
 // refused with a log line, so a file name taken from data can never reach
 // outside the game's own folders.
 class FileSystem {
-public:
+  public:
     static FileSystem& getInstance();
 
     // Folder the assets live in (default: "assets" beside the executable).
@@ -41,7 +41,7 @@ public:
     // path below it); "" when it would leave the writable directory.
     std::string writablePathFor(const std::string& name);
 
-private:
+  private:
     FileSystem();
     bool isInside(const std::string& path, const std::string& folder) const;
     bool isAllowedAbsolute(const std::string& path) const;

@@ -8,7 +8,7 @@ namespace testsupport {
 // Collects the engine's log lines while it lives, so a test can check that a
 // failure was reported (and reported once).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -19,7 +19,7 @@ public:
     int count(const std::string& text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -15,14 +15,16 @@ TEST(FileSystem, NormalizePath) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a/./b/../c", "a/c"}, {"a//b/", "a/b"}, {"../x", ""}, {"a/../../x", ""},
+        {"a/./b/../c", "a/c"}, {"a//b/", "a/b"},
+        {"../x", ""},          {"a/../../x", ""},
         {"/a/../../b", "/b"},  {"flavor/Brownie/Brownie.png", "flavor/Brownie/Brownie.png"},
     };
-    for (const Case& c : cases) EXPECT_EQ(normalizePath(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(normalizePath(c.in), c.out) << c.in;
 }
 
 class FileSystemFolders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/fs-test-XXXXXX";
         base_ = mkdtemp(pattern);
@@ -37,7 +39,9 @@ protected:
         fs().setSearchPaths({});
         std::system(("rm -rf " + base_).c_str());
     }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path) << text;
+    }
     static FileSystem& fs() { return FileSystem::getInstance(); }
     std::string base_;
 };

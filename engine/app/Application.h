@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+
+// The game's application object: the host calls its three handlers.
+// Exactly one exists at a time; it registers itself on construction.
+class Application {
+  public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application object, or null before one is made.
+    static Application* getInstance();
+
+    // Called once when launching has finished; false ends the game.
+    virtual bool applicationDidFinishLaunching() = 0;
+    // The game went to the background (window minimised).
+    virtual void applicationDidEnterBackground() = 0;
+    // The game is about to come back to the foreground.
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/app/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/app/View.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that die at process exit still reach it.
+    static auto* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+
+Renderer* Director::getRenderer() const {
+    if (!renderer_)
+        renderer_ = std::make_unique<Renderer>();
+    return renderer_.get();
+}
+
+TextureCache* Director::getTextureCache() const {
+    if (!textureCache_)
+        textureCache_ = std::make_unique<TextureCache>();
+    return textureCache_.get();
+}
+
+void Director::setOpenGLView(View* view) {
+    view_ = view;
+}
+
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size();
+}
+
+// --- Scenes --------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (!stack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    nextScene_ = scene;
+    sendCleanupToScene_ = false;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    stack_.back() = scene;
+    nextScene_ = scene;
+    sendCleanupToScene_ = true;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene)
+        return;
+    stack_.emplace_back(scene);
+    nextScene_ = scene;
+    sendCleanupToScene_ = false;
+}
+
+void Director::popScene() {
+    if (stack_.empty())
+        return;
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    nextScene_ = stack_.back();
+    sendCleanupToScene_ = true;
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> old = runningScene_;
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (sendCleanupToScene_)
+            old->cleanup();
+    }
+    runningScene_ = nextScene_;
+    nextScene_.reset();
+    runningScene_->onEnter();
+    runningScene_->onEnterTransitionDidFinish();
+    if (sceneObserver_)
+        sceneObserver_(runningScene_.get());
+}
+
+// --- Frame loop ------------------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    if (!animating_ || ending_)
+        return;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(nextFrameTasks_);
+    for (auto& task : tasks)
+        task();
+
+    if (!paused_) {
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+    }
+    if (nextScene_)
+        setNextScene();
+    drawScene();
+    if (view_)
+        view_->swapBuffers();
+    AutoreleasePool::current().drain();
+    ++totalFrames_;
+    totalTime_ += dt;
+}
+
+void Director::drawScene() {
+    Renderer* renderer = getRenderer();
+    renderer->resetStats();
+    if (view_) {
+        Size frame = view_->getFrameSize();
+        renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                             view_->getViewport(), view_->getDesignResolutionSize());
+    }
+    if (runningScene_)
+        runningScene_->visit(renderer, AffineTransform::identity());
+    renderer->flush();
+    frameStats_ = renderer->getStats();
+}
+
+void Director::purge() {
+    if (runningScene_) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+        runningScene_->cleanup();
+    }
+    RefPtr<Scene> keep = runningScene_;  // released after the stack, below
+    runningScene_.reset();
+    nextScene_.reset();
+    for (auto& scene : stack_) {
+        if (scene != keep)
+            scene->cleanup();
+    }
+    stack_.clear();
+    keep.reset();
+    nextFrameTasks_.clear();
+    scheduler_->unscheduleAll();
+    actionManager_->removeAllActions();
+    eventDispatcher_->removeAllEventListeners();
+    AutoreleasePool::current().drain();
+    getRenderer()->flush();
+    getTextureCache()->removeAllTextures();
+    animating_ = true;
+    paused_ = false;
+    ending_ = false;
+    totalFrames_ = 0;
+    totalTime_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/FrameStats.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+class View;
+
+// Runs the frame loop and the scene stack.
+//
+// Each frame (`mainLoop(dt)`, called by the host after it has delivered the
+// frame's input): timers and actions advance by dt, a requested scene change
+// takes effect, the running scene is drawn, and the autorelease pool is drained.
+// Scene changes requested during a frame therefore show at the next frame.
+//
+// Ownership: the director retains the scenes on its stack and the view; it owns
+// the scheduler, action manager, event dispatcher, renderer and texture cache.
+class Director {
+  public:
+    static Director* getInstance();
+
+    // --- View -----------------------------------------------------------------
+    View* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(View* view);
+    // The design resolution's size (the whole visible area), in points.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {}; }
+    Size getWinSize() const { return getVisibleSize(); }
+    // The on-screen frame statistics display (not drawn by this engine; kept for callers).
+    void setDisplayStats(bool shown) { displayStats_ = shown; }
+    bool isDisplayStats() const { return displayStats_; }
+    // Seconds between frames the host aims for (default 1/60).
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    // --- Scenes ---------------------------------------------------------------
+    // All four take effect at the start of the next frame's scene change.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Covers the running scene, which leaves the stage and stays alive.
+    void pushScene(Scene* scene);
+    // Leaves and releases the running scene and uncovers the one beneath;
+    // with one scene on the stack, ends the game.
+    void popScene();
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    size_t getSceneCount() const { return stack_.size(); }
+    // Called with the new running scene after every scene change.
+    void setSceneChangeObserver(std::function<void(Scene*)> observer) {
+        sceneObserver_ = std::move(observer);
+    }
+
+    // --- Frame loop -------------------------------------------------------------
+    // One frame of `dt` seconds. Does nothing while the loop is stopped.
+    void mainLoop(float dt);
+    // Stops / restarts the frame loop (background / foreground).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Pauses timers and actions; drawing goes on.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // Ends the game: the host leaves its loop and purges the director.
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+    // Leaves the running scene, empties the stack and the caches; the director
+    // can then be used again (tests start every case from here).
+    void purge();
+    // Total frames run and seconds of game time since the start.
+    unsigned getTotalFrames() const { return totalFrames_; }
+    double getTotalTime() const { return totalTime_; }
+    // Statistics of the last drawn frame.
+    const FrameStats& getFrameStats() const { return frameStats_; }
+
+    // Runs `task` once at the start of the next frame, before timers (used to
+    // finish work that must wait for the frame's drawing, such as saving a canvas).
+    void runNextFrame(std::function<void()> task) { nextFrameTasks_.push_back(std::move(task)); }
+
+    // --- Services ---------------------------------------------------------------
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    Renderer* getRenderer() const;
+    TextureCache* getTextureCache() const;
+
+    // Draws the running scene into the current framebuffer (used by mainLoop and
+    // by screenshots).
+    void drawScene();
+
+  private:
+    Director();
+    void applySceneChange();
+    void setNextScene();
+
+    RefPtr<View> view_;
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    bool sendCleanupToScene_ = false;
+    std::function<void(Scene*)> sceneObserver_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    mutable std::unique_ptr<Renderer> renderer_;
+    mutable std::unique_ptr<TextureCache> textureCache_;
+    std::vector<std::function<void()>> nextFrameTasks_;
+    FrameStats frameStats_;
+    double animationInterval_ = 1.0 / 60;
+    double totalTime_ = 0;
+    unsigned totalFrames_ = 0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool paused_ = false;
+    bool ending_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/internal/GL.h"
+
+namespace engine {
+
+namespace {
+
+SDL_GLContext sharedContext = nullptr;
+
+bool initVideo(bool headless) {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    if (headless)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("Window: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Window* Window::create(const std::string& title, int width, int height,
+                       const WindowOptions& options) {
+    if (!initVideo(options.headless))
+        return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable && !options.headless)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen && !options.headless)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!sdl) {
+        log("Window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    if (!sharedContext) {
+        sharedContext = SDL_GL_CreateContext(sdl);
+        if (!sharedContext) {
+            log("Window: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
+            SDL_DestroyWindow(sdl);
+            return nullptr;
+        }
+    }
+    auto* window = new Window();
+    window->window_ = sdl;
+    window->title_ = title;
+    window->headless_ = options.headless;
+    window->makeCurrent();
+    if (!options.headless)
+        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    return window;
+}
+
+Window::~Window() {
+    if (window_)
+        SDL_DestroyWindow(window_);
+}
+
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, sharedContext);
+}
+
+Size Window::getDrawableSize() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void Window::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+std::vector<uint8_t> Window::readPixels(int x, int y, int width, int height) {
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(r * row), row,
+                    topDown.begin() + static_cast<ptrdiff_t>((height - 1 - r) * row));
+    }
+    return topDown;
+}
+
+bool Window::saveScreenshot(const std::string& path) const {
+    Size size = getDrawableSize();
+    int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    std::vector<uint8_t> pixels = readPixels(0, 0, width, height);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return false;
+    std::string temporary = path + ".tmp";
+    bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0 &&
+              std::rename(temporary.c_str(), path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) {
+        std::remove(temporary.c_str());
+        log("Window: cannot write the screenshot %s", path.c_str());
+    }
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+// What drawing one frame cost.
+struct FrameStats {
+    unsigned drawCalls = 0;     // glDrawElements / glDrawArrays calls
+    unsigned quads = 0;         // sprite quads submitted
+    unsigned textureBinds = 0;  // texture changes between draw calls
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/render/ProgramCache.h"
+
+namespace engine {
+
+ProgramCache& ProgramCache::getInstance() {
+    static auto* cache = new ProgramCache();  // lives as long as the GL context
+    return *cache;
+}
+
+void ProgramCache::addProgram(ShaderProgram* program, const std::string& key) {
+    if (program)
+        programs_[key] = program;
+}
+
+ShaderProgram* ProgramCache::getProgram(const std::string& key) {
+    auto it = programs_.find(key);
+    if (it != programs_.end())
+        return it->second.get();
+    if (key == kSpriteProgram) {
+        ShaderProgram* program = ShaderProgram::create(
+            ShaderProgram::standardVertexSource(), ShaderProgram::standardFragmentSource(), key);
+        addProgram(program, key);
+        return program;
+    }
+    return nullptr;
+}
+
+void ProgramCache::removeProgram(const std::string& key) {
+    programs_.erase(key);
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/ProgramState.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
+#include "engine/render/internal/GL.h"
+
+namespace engine {
+
+namespace {
+// 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
+constexpr size_t kMaxQuadsPerDraw = 16384;
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (vertexBuffer_)
+        glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_)
+        glDeleteBuffers(1, &indexBuffer_);
+}
+
+// --- 1. Queueing -----------------------------------------------------------------------
+
+void Renderer::addQuad(const Quad& quad, Texture* texture, ProgramState* state, BlendFunc blend) {
+    if (!texture || !state)
+        return;
+    if (texture != lastQueuedTexture_) {
+        keepAlive_.emplace_back(texture);
+        lastQueuedTexture_ = texture;
+    }
+    items_.push_back({false, quads_.size()});
+    quads_.push_back({quad, texture, state, blend});
+    ++stats_.quads;
+}
+
+void Renderer::addCommand(std::function<void()> command) {
+    items_.push_back({true, commands_.size()});
+    commands_.push_back(std::move(command));
+}
+
+void Renderer::setProjection(const Mat4& projection) {
+    queuedProjection_ = projection;
+    addCommand([this, projection] {
+        projection_ = projection;
+        projectionChanged_ = true;
+    });
+}
+
+void Renderer::invalidateState() {
+    appliedState_ = nullptr;
+    boundTexture_ = 0;
+    appliedBlend_ = {0, 0};
+}
+
+// --- 2. Batching -------------------------------------------------------------------------
+
+void Renderer::flush() {
+    if (flushing_)
+        return;  // a command that queues more draws it on the next flush
+    flushing_ = true;
+    // Commands may queue further work; take the queue as it is now.
+    std::vector<Item> items;
+    std::vector<QuadItem> quads;
+    std::vector<std::function<void()>> commands;
+    std::vector<RefPtr<Ref>> keepAlive;
+    items.swap(items_);
+    quads.swap(quads_);
+    commands.swap(commands_);
+    keepAlive.swap(keepAlive_);
+    lastQueuedTexture_ = nullptr;
+
+    bindBuffers();
+    for (const Item& item : items) {
+        if (item.isCommand) {
+            drawBatch();
+            commands[item.index]();
+            bindBuffers();
+            continue;
+        }
+        const QuadItem& q = quads[item.index];
+        bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&
+                         q.blend == batchBlend_ && batch_.size() / 4 < kMaxQuadsPerDraw;
+        if (!sameBatch)
+            drawBatch();
+        batchTexture_ = q.texture;
+        batchState_ = q.state;
+        batchBlend_ = q.blend;
+        batch_.insert(batch_.end(), {q.quad.bl, q.quad.br, q.quad.tl, q.quad.tr});
+    }
+    drawBatch();
+    flushing_ = false;
+}
+
+void Renderer::bindBuffers() {
+    if (!vertexBuffer_) {
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+        std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+        for (size_t i = 0; i < kMaxQuadsPerDraw; ++i) {
+            auto base = static_cast<GLushort>(i * 4);
+            GLushort quad[6] = {base,
+                                static_cast<GLushort>(base + 1),
+                                static_cast<GLushort>(base + 2),
+                                static_cast<GLushort>(base + 2),
+                                static_cast<GLushort>(base + 1),
+                                static_cast<GLushort>(base + 3)};
+            std::copy(quad, quad + 6, indices.begin() + static_cast<ptrdiff_t>(i * 6));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(ShaderProgram::kAttributePosition);
+    glEnableVertexAttribArray(ShaderProgram::kAttributeColor);
+    glEnableVertexAttribArray(ShaderProgram::kAttributeTexCoord);
+    glVertexAttribPointer(ShaderProgram::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(ShaderProgram::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::drawBatch() {
+    if (batch_.empty())
+        return;
+    if (!(batchBlend_ == appliedBlend_)) {
+        glBlendFunc(batchBlend_.src, batchBlend_.dst);
+        appliedBlend_ = batchBlend_;
+    }
+    if (batchState_ != appliedState_ || projectionChanged_) {
+        batchState_->apply(projection_);
+        appliedState_ = batchState_;
+        projectionChanged_ = false;
+    }
+    if (batchTexture_->getName() != boundTexture_) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTexture_->getName());
+        boundTexture_ = batchTexture_->getName();
+        ++stats_.textureBinds;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
+                 batch_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
+    ++stats_.drawCalls;
+    batch_.clear();
+}
+
+// --- 3. Frame set-up --------------------------------------------------------------------
+
+void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
+                          const Size& designSize) {
+    viewport_ = viewport;
+    Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
+    addCommand([framebufferWidth, framebufferHeight, viewport] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, framebufferWidth, framebufferHeight);
+        glClearColor(0, 0, 0, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
+                   static_cast<GLsizei>(viewport.size.width),
+                   static_cast<GLsizei>(viewport.size.height));
+    });
+    setProjection(projection);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Rect.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/FrameStats.h"
+
+namespace engine {
+
+class ProgramState;
+class Texture;
+
+// One corner of a sprite quad: world position, premultiplied colour, texture
+// coordinate (from the picture's top-left).
+struct Vertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+// A textured quad: corners bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+// Queues what nodes draw and executes it in order.
+//
+// Contents
+//   1. Queueing: quads and commands (arbitrary GL work such as stencil or
+//      canvas switches), kept in submission order.
+//   2. Batching: consecutive quads with the same texture, program state and
+//      blend function become one draw call.
+//   3. Frame set-up: clearing and the letterboxed viewport.
+// The queue holds a reference to each texture it will draw, so a sprite may
+// die before its quads are drawn.
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- 1. Queueing ---------------------------------------------------------------------
+    void addQuad(const Quad& quad, Texture* texture, ProgramState* state, BlendFunc blend);
+    // Runs `command` in order with the quads, after drawing those queued before it.
+    void addCommand(std::function<void()> command);
+    // Draws everything queued now.
+    void flush();
+    // Quads and commands waiting.
+    size_t queuedCount() const { return items_.size(); }
+
+    // Projection for the quads queued after this call.
+    void setProjection(const Mat4& projection);
+    // The projection in force at the end of the queue.
+    const Mat4& getProjection() const { return queuedProjection_; }
+    // Makes the program state be applied again before the next draw (after a
+    // command changed GL state behind the renderer's back).
+    void invalidateState();
+
+    // --- 3. Frame set-up ------------------------------------------------------------------
+    // Clears the whole framebuffer (`framebufferWidth` x `framebufferHeight`
+    // pixels) to black, then sets `viewport` (pixels) and an orthographic
+    // projection of `designSize` points.
+    void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
+                    const Size& designSize);
+    const Rect& getViewport() const { return viewport_; }
+
+    // Statistics since the last reset.
+    const FrameStats& getStats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+  private:
+    struct QuadItem {
+        Quad quad;
+        Texture* texture;
+        ProgramState* state;
+        BlendFunc blend;
+    };
+    struct Item {
+        bool isCommand;
+        size_t index;
+    };
+
+    void drawBatch();
+    void bindBuffers();
+
+    // Queue
+    std::vector<Item> items_;
+    std::vector<QuadItem> quads_;
+    std::vector<std::function<void()>> commands_;
+    std::vector<RefPtr<Ref>> keepAlive_;
+    Texture* lastQueuedTexture_ = nullptr;
+    Mat4 queuedProjection_;
+
+    // Execution
+    std::vector<Vertex> batch_;
+    Texture* batchTexture_ = nullptr;
+    ProgramState* batchState_ = nullptr;
+    BlendFunc batchBlend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    Mat4 projection_;
+    bool projectionChanged_ = true;
+    ProgramState* appliedState_ = nullptr;
+    unsigned boundTexture_ = 0;
+    BlendFunc appliedBlend_{0, 0};
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    bool flushing_ = false;
+
+    Rect viewport_;
+    FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/math/Size.h"
+
+namespace engine {
+
+// A picture on the GPU. Pixels are kept premultiplied by alpha; row 0 of the
+// source picture is its top row, so texture coordinates run from the top-left.
+// A texture must outlive the sprites that use it: sprites retain their texture.
+class Texture : public Ref {
+  public:
+    // Loads a PNG or JPEG file (a full path); null with a log line on failure.
+    static Texture* createWithImageFile(const std::string& fullPath);
+    // Uploads premultiplied RGBA pixels, top row first.
+    static Texture* createWithPixels(const uint8_t* rgba, int width, int height);
+    // A blank white 2 x 2 texture shared by empty sprites and coloured layers.
+    static Texture* blank();
+
+    unsigned getName() const { return name_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Size in points (one point per pixel).
+    Size getContentSize() const {
+        return {static_cast<float>(width_), static_cast<float>(height_)};
+    }
+    bool hasPremultipliedAlpha() const { return true; }
+    // The file it was loaded from ("" for generated textures).
+    const std::string& getPath() const { return path_; }
+    // Linear (default) or nearest filtering.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    // Replaces the pixels (premultiplied RGBA, top row first, same size).
+    void updatePixels(const uint8_t* rgba);
+
+  protected:
+    Texture() = default;
+    ~Texture() override;
+    bool initWithPixels(const uint8_t* rgba, int width, int height);
+
+  private:
+    unsigned name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::string path_;
+};
+
+// Multiplies the colour channels of RGBA pixels by their alpha, in place.
+void premultiplyAlpha(uint8_t* rgba, size_t pixelCount);
+
+}  // namespace engine

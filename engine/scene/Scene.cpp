@@ -1,0 +1,20 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/app/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+    return makeAutoreleased<Scene>();
+}
+
+bool Scene::init() {
+    if (!Node::init())
+        return false;
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::getInstance()->getVisibleSize());
+    return true;
+}
+
+}  // namespace engine

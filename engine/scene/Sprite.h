@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class ProgramState;
+class ShaderProgram;
+class SpriteFrame;
+class Texture;
+
+// A node that shows a rectangle of a texture, its anchor at its centre.
+//
+// A sprite made from a missing picture is an empty sprite (zero size, blank
+// texture) and the failure is logged once; it is never null. Changing the
+// picture resets the content size to the new picture's.
+// Ownership: retains its texture; its program state is shared per program.
+class Sprite : public Node {
+  public:
+    // An empty sprite.
+    static Sprite* create();
+    // A sprite of the picture file `name` (an empty sprite when it cannot be loaded).
+    static Sprite* create(const std::string& name);
+    static Sprite* createWithTexture(Texture* texture);
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+
+    bool init() override;
+    bool initWithFile(const std::string& name);
+    bool initWithTexture(Texture* texture, const Rect& rect);
+
+    // Shows the whole picture of file `name` (an empty picture when missing).
+    void setTexture(const std::string& name);
+    // Shows the whole of `texture` (blank when null).
+    void setTexture(Texture* texture);
+    Texture* getTexture() const { return texture_.get(); }
+    // The shown rectangle of the texture in pixels, from its top-left; resets the content size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return textureRect_; }
+    // Shows `frame` (its texture and rectangle).
+    void setSpriteFrame(SpriteFrame* frame);
+    void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
+    // A new frame of what the sprite shows now.
+    SpriteFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(const SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    // Blend factors for this sprite (default ONE, ONE_MINUS_SRC_ALPHA).
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+    // Draws with `program` (its shared uniform state); null restores the sprite program.
+    void setProgram(ShaderProgram* program);
+    ShaderProgram* getProgram() const;
+    ProgramState* getProgramState() const { return programState_; }
+
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
+
+    Sprite() = default;
+
+  protected:
+    // Builds the four corners for `transform` and the displayed colour.
+    Quad makeQuad(const AffineTransform& transform) const;
+
+  private:
+    RefPtr<Texture> texture_;
+    Rect textureRect_;
+    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    ProgramState* programState_ = nullptr;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+};
+
+// Sets `program` on `node` and, depth first, on every sprite below it.
+void setProgramOnTree(Node* node, ShaderProgram* program);
+
+}  // namespace engine

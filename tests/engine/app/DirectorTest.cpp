@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/HeadlessGame.h"
+
+using namespace engine;
+
+namespace {
+
+// A layer that records its stage events into a shared journal.
+class Journal : public Layer {
+  public:
+    static Journal* create(std::vector<std::string>* log, std::string name) {
+        auto* layer = new Journal();
+        layer->init();
+        layer->log_ = log;
+        layer->name_ = std::move(name);
+        layer->autorelease();
+        return layer;
+    }
+    ~Journal() override { log_->push_back(name_ + " dies"); }
+    void onEnter() override {
+        Layer::onEnter();
+        log_->push_back(name_ + " enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        log_->push_back(name_ + " entered");
+    }
+    void onExit() override {
+        Layer::onExit();
+        log_->push_back(name_ + " exit");
+    }
+    void cleanup() override {
+        Layer::cleanup();
+        log_->push_back(name_ + " cleanup");
+    }
+
+  private:
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+};
+
+Scene* sceneWith(std::vector<std::string>* log, const std::string& name) {
+    Scene* scene = Scene::create();
+    scene->addChild(Journal::create(log, name));
+    return scene;
+}
+
+}  // namespace
+
+class DirectorTest : public testsupport::HeadlessGame {
+  protected:
+    std::vector<std::string> log_;
+    std::vector<std::string> take() { return std::exchange(log_, {}); }
+};
+
+TEST_F(DirectorTest, SceneChangesTakeEffectAtTheNextFrame) {
+    Scene* first = sceneWith(&log_, "A");
+    director()->runWithScene(first);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    frame();
+    EXPECT_EQ(director()->getRunningScene(), first);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A enter", "A entered"}));
+
+    director()->replaceScene(sceneWith(&log_, "B"));
+    EXPECT_EQ(director()->getRunningScene(), first);
+    frame();
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"A exit", "A cleanup", "B enter", "B entered", "A dies"}));
+}
+
+TEST_F(DirectorTest, PushKeepsTheCoveredSceneAliveAndPopBringsItBack) {
+    director()->runWithScene(sceneWith(&log_, "A"));
+    frame();
+    Scene* below = director()->getRunningScene();
+    take();
+
+    director()->pushScene(sceneWith(&log_, "B"));
+    frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"A exit", "B enter", "B entered"}));
+    EXPECT_FALSE(below->isRunning());
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+
+    director()->popScene();
+    frame();
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"B exit", "B cleanup", "A enter", "A entered", "B dies"}));
+    EXPECT_EQ(director()->getRunningScene(), below);
+    EXPECT_TRUE(below->isRunning());
+}
+
+TEST_F(DirectorTest, StoppedFrameLoopRunsNothing) {
+    director()->runWithScene(sceneWith(&log_, "A"));
+    director()->stopAnimation();
+    frame();
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    director()->startAnimation();
+    frame();
+    EXPECT_NE(director()->getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, LayerAndSceneArePlacedByTheirCornerButScaleAroundTheirCentre) {
+    Layer* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Size(640, 960));
+    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    layer->setPosition(10, 20);
+    EXPECT_EQ(layer->convertToWorldSpace({0, 0}), Vec2(10, 20));
+    layer->setScale(0.5f);
+    EXPECT_EQ(layer->convertToWorldSpace({320, 480}), Vec2(330, 500));
+    EXPECT_EQ(layer->convertToWorldSpace({0, 0}), Vec2(170, 260));
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/View.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+
+class RenderTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        red_ = dataDir() + "red.png";
+        half_ = dataDir() + "half.png";
+        ASSERT_TRUE(testsupport::writePicture(red_, 40, 20, {255, 0, 0, 255}));
+        ASSERT_TRUE(testsupport::writePicture(half_, 10, 10, {0, 0, 255, 128}));
+        scene_ = Scene::create();
+        director()->runWithScene(scene_);
+    }
+    Scene* scene_ = nullptr;
+    std::string red_, half_;
+};
+
+TEST_F(RenderTest, SpritesLandWhereTheirAnchorSaysAndBlendPremultiplied) {
+    scene_->addChild(ColorLayer::create({255, 255, 255, 255}));
+    Sprite* sprite = Sprite::create(red_);
+    sprite->setPosition(100, 100);  // centred: covers x 80..120, y 90..110
+    scene_->addChild(sprite);
+    Sprite* glass = Sprite::create(half_);
+    glass->setAnchorPoint({0, 0});
+    glass->setPosition(300, 300);
+    scene_->addChild(glass);
+    frame();
+
+    EXPECT_EQ(pixelAt(81, 91), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(119, 109), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(121, 100), (Color4B{255, 255, 255, 255}));
+    Color4B mixed = pixelAt(305, 305);
+    EXPECT_NEAR(mixed.r, 127, 2);
+    EXPECT_NEAR(mixed.b, 255, 1);
+}
+
+TEST_F(RenderTest, SameTextureSpritesShareOneDrawCall) {
+    scene_->addChild(ColorLayer::create({0, 0, 0, 255}));
+    for (int i = 0; i < 100; ++i) {
+        Sprite* sprite = Sprite::create(red_);
+        sprite->setPosition(static_cast<float>(i * 5), 200);
+        scene_->addChild(sprite);
+    }
+    frame();
+    EXPECT_EQ(director()->getFrameStats().drawCalls, 2u);
+    EXPECT_EQ(director()->getFrameStats().quads, 101u);
+
+    Sprite* other = Sprite::create(half_);
+    scene_->addChild(other, 0);
+    Sprite* more = Sprite::create(red_);
+    scene_->addChild(more, 0);
+    frame();
+    EXPECT_EQ(director()->getFrameStats().drawCalls, 4u);
+}
+
+TEST_F(RenderTest, MissingPictureGivesAnEmptySpriteAndOneLogLine) {
+    testsupport::LogCapture logs;
+    Sprite* sprite = Sprite::create("no/such/picture.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(logs.count("no/such/picture.png"), 1);
+    sprite->setTexture(red_);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 20));
+    sprite->setTexture(half_);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+}
+
+TEST_F(RenderTest, TextureCacheDropsUnusedThenEverything) {
+    TextureCache* cache = director()->getTextureCache();
+    Sprite* kept = Sprite::create(red_);
+    scene_->addChild(kept);
+    cache->addImage(half_);
+    EXPECT_EQ(cache->count(), 2u);
+    frame();  // the new textures' pending autoreleases are drained
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->count(), 1u);
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->count(), 0u);
+    frame();
+    EXPECT_EQ(pixelAt(kept->getPositionX(), kept->getPositionY()).r, 255);  // still drawn
+}
+
+TEST_F(RenderTest, LetterboxingKeepsTheDesignAreaWhole) {
+    View* view = director()->getOpenGLView();
+    view->setFrameSize(640, 1280);
+    EXPECT_EQ(view->getViewport(), Rect(0, 160, 640, 960));
+    EXPECT_EQ(view->windowToWorld({0, 1280 - 160}), Vec2(0, 0));
+    view->setFrameSize(1280, 960);
+    EXPECT_EQ(view->getViewport(), Rect(320, 0, 640, 960));
+    view->setFrameSize(640, 960);
+}

@@ -1,0 +1,184 @@
+#include "tests/support/HeadlessGame.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/Device.h"
+#include "engine/app/View.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Window.h"
+#include "engine/storage/FileSystem.h"
+
+namespace testsupport {
+
+namespace {
+
+int wantedWidth = 640, wantedHeight = 960;
+std::unique_ptr<engine::Window> window;
+
+engine::Window* sharedWindow() {
+    if (window) {
+        engine::Size size = window->getDrawableSize();
+        if (static_cast<int>(size.width) == wantedWidth &&
+            static_cast<int>(size.height) == wantedHeight) {
+            return window.get();
+        }
+    }
+    engine::WindowOptions options;
+    options.headless = true;
+    std::unique_ptr<engine::Window> next(
+        engine::Window::create("tests", wantedWidth, wantedHeight, options));
+    if (next)
+        window = std::move(next);
+    return window.get();
+}
+
+}  // namespace
+
+void HeadlessGame::useWindowSize(int width, int height) {
+    wantedWidth = width;
+    wantedHeight = height;
+}
+
+void HeadlessGame::SetUp() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::Window* shared = sharedWindow();
+    ASSERT_NE(shared, nullptr) << "no offscreen GL context";
+
+    auto base = std::filesystem::temp_directory_path() / "cupcake-tests";
+    std::filesystem::create_directories(base);
+    std::string pattern = (base / "data-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dataDir_ = pattern + "/";
+
+    engine::FileSystem& files = engine::FileSystem::getInstance();
+    files.setAssetRoot(CK_TEST_ASSETS);
+    files.setSearchPaths({});
+    files.setWritablePath(dataDir_);
+
+    engine::Device::setDPI(160);
+    engine::Device::setAccelerometerEnabled(false);
+    director()->purge();
+    engine::View* view = engine::View::createWithWindow(shared);
+    view->setDesignResolutionSize(static_cast<float>(wantedWidth), static_cast<float>(wantedHeight),
+                                  engine::ResolutionPolicy::ShowAll);
+    director()->setOpenGLView(view);
+    director()->setSceneChangeObserver({});
+}
+
+void HeadlessGame::TearDown() {
+    director()->purge();
+    director()->setOpenGLView(nullptr);
+    director()->setSceneChangeObserver({});
+    engine::AutoreleasePool::current().drain();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void HeadlessGame::frame() {
+    director()->mainLoop(kFrame);
+}
+
+void HeadlessGame::step(float seconds) {
+    int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    for (int i = 0; i < frames; ++i)
+        frame();
+}
+
+bool HeadlessGame::runUntil(const std::function<bool()>& done, float maxSeconds) {
+    int frames = static_cast<int>(maxSeconds / kFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        if (done())
+            return true;
+        frame();
+    }
+    return done();
+}
+
+void HeadlessGame::touchDown(float x, float y, int id) {
+    director()->getEventDispatcher()->dispatchTouchBegan(id, {x, y});
+    frame();
+}
+
+void HeadlessGame::touchMove(float x, float y, int id) {
+    director()->getEventDispatcher()->dispatchTouchMoved(id, {x, y});
+    frame();
+}
+
+void HeadlessGame::touchUp(float x, float y, int id) {
+    director()->getEventDispatcher()->dispatchTouchEnded(id, {x, y});
+    frame();
+}
+
+void HeadlessGame::touchCancel(float x, float y, int id) {
+    director()->getEventDispatcher()->dispatchTouchCancelled(id, {x, y});
+    frame();
+}
+
+void HeadlessGame::tap(float x, float y, int id) {
+    touchDown(x, y, id);
+    touchUp(x, y, id);
+}
+
+void HeadlessGame::drag(engine::Vec2 from, engine::Vec2 to, int steps, int id) {
+    touchDown(from.x, from.y, id);
+    for (int i = 1; i <= steps; ++i) {
+        engine::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        touchMove(p.x, p.y, id);
+    }
+    touchUp(to.x, to.y, id);
+}
+
+void HeadlessGame::key(int code) {
+    director()->getEventDispatcher()->dispatchKey(code, true);
+    director()->getEventDispatcher()->dispatchKey(code, false);
+    frame();
+}
+
+void HeadlessGame::shake(int samples) {
+    for (int i = 0; i < samples; ++i) {
+        engine::Acceleration sample;
+        sample.x = i % 2 == 0 ? 1.0 : -1.0;
+        sample.timestamp = director()->getTotalTime();
+        director()->getEventDispatcher()->dispatchAcceleration(sample);
+        frame();
+    }
+}
+
+engine::Color4B HeadlessGame::pixelAt(float x, float y) {
+    director()->drawScene();
+    engine::View* view = director()->getOpenGLView();
+    engine::Vec2 window = view->worldToWindow({x, y});
+    int px = static_cast<int>(window.x);
+    int py = static_cast<int>(view->getFrameSize().height - window.y);
+    std::vector<uint8_t> pixel = engine::Window::readPixels(px, py, 1, 1);
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+bool HeadlessGame::screenshot(const std::string& path) {
+    director()->drawScene();
+    return director()->getOpenGLView()->getWindow()->saveScreenshot(path);
+}
+
+}  // namespace testsupport
+
+#include <SDL_image.h>
+
+namespace testsupport {
+
+bool writePicture(const std::string& path, int width, int height, engine::Color4B color) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = color.r, pixels[i + 1] = color.g, pixels[i + 2] = color.b,
+        pixels[i + 3] = color.a;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
+    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace testsupport
