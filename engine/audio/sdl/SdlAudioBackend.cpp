@@ -1,0 +1,241 @@
+#include "engine/audio/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 1024;
+constexpr int kStartChannels = 16;
+constexpr int kMaxChannels = 64;
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
+
+// Resamples interleaved 16-bit frames by linear interpolation so that they
+// play `pitch` times faster (and higher).
+std::vector<Uint8> resample(const Mix_Chunk& source, float pitch, int channels) {
+    const auto* in = reinterpret_cast<const Sint16*>(source.abuf);
+    size_t frames = source.alen / (sizeof(Sint16) * channels);
+    size_t outFrames = std::max<size_t>(1, static_cast<size_t>(frames / pitch));
+    std::vector<Uint8> bytes(outFrames * channels * sizeof(Sint16));
+    auto* out = reinterpret_cast<Sint16*>(bytes.data());
+    for (size_t i = 0; i < outFrames; ++i) {
+        double position = static_cast<double>(i) * pitch;
+        size_t j = std::min(static_cast<size_t>(position), frames ? frames - 1 : 0);
+        double t = position - static_cast<double>(j);
+        for (int c = 0; c < channels; ++c) {
+            double a = frames ? in[j * channels + c] : 0;
+            double b = j + 1 < frames ? in[(j + 1) * channels + c] : a;
+            out[i * channels + c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    Mix_QuerySpec(&backend->frequency_, &backend->format_, &backend->outputChannels_);
+    backend->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
+    return backend;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [key, pitched] : pitched_)
+        Mix_FreeChunk(pitched.chunk);
+    for (auto& [path, chunk] : chunks_)
+        Mix_FreeChunk(chunk);
+    for (auto& [path, music] : music_)
+        Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Music* SdlAudioBackend::music(const std::string& path) {
+    auto it = music_.find(path);
+    if (it != music_.end())
+        return it->second;
+    Mix_Music* loaded = Mix_LoadMUS(path.c_str());
+    if (!loaded) {
+        log("AudioEngine: cannot decode music %s (%s)", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    music_[path] = loaded;
+    return loaded;
+}
+
+bool SdlAudioBackend::preloadMusic(const std::string& path) {
+    return music(path) != nullptr;
+}
+
+bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+    Mix_Music* loaded = music(path);
+    if (!loaded)
+        return false;
+    if (Mix_PlayMusic(loaded, loop ? -1 : 0) != 0) {
+        log("AudioEngine: cannot play music %s (%s)", path.c_str(), Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlAudioBackend::stopMusic() {
+    Mix_HaltMusic();
+}
+void SdlAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void SdlAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
+bool SdlAudioBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() != 0;
+}
+
+void SdlAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end())
+        return it->second;
+    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    if (!loaded) {
+        log("AudioEngine: cannot decode effect %s (%s)", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    chunks_[path] = loaded;
+    return loaded;
+}
+
+Mix_Chunk* SdlAudioBackend::chunk(const std::string& path, float pitch) {
+    Mix_Chunk* original = chunk(path);
+    pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    // Pitch needs 16-bit samples; the device is opened so, but stay safe otherwise.
+    if (!original || std::fabs(pitch - 1) < 0.005f || format_ != AUDIO_S16SYS)
+        return original;
+    auto key = std::make_pair(path, static_cast<int>(std::lround(pitch * 100)));
+    auto it = pitched_.find(key);
+    if (it != pitched_.end())
+        return it->second.chunk;
+    PitchedChunk pitched;
+    pitched.samples = resample(*original, key.second / 100.0f, outputChannels_);
+    pitched.chunk =
+        Mix_QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size()));
+    if (!pitched.chunk)
+        return original;
+    return pitched_.emplace(key, std::move(pitched)).first->second.chunk;
+}
+
+bool SdlAudioBackend::preloadEffect(const std::string& path) {
+    return chunk(path) != nullptr;
+}
+
+void SdlAudioBackend::unloadEffect(const std::string& path) {
+    for (auto it = pitched_.begin(); it != pitched_.end();) {
+        if (it->first.first != path) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second.chunk);
+        it = pitched_.erase(it);
+    }
+    auto it = chunks_.find(path);
+    if (it == chunks_.end())
+        return;
+    Mix_FreeChunk(it->second);
+    chunks_.erase(it);
+}
+
+int SdlAudioBackend::freeChannel() {
+    for (size_t c = 0; c < channels_.size(); ++c) {
+        if (!Mix_Playing(static_cast<int>(c)))
+            return static_cast<int>(c);
+    }
+    if (channels_.size() >= kMaxChannels)
+        return -1;
+    int first = static_cast<int>(channels_.size());
+    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(first * 2)));
+    return static_cast<int>(channels_.size()) > first ? first : -1;
+}
+
+int SdlAudioBackend::volumeFor(float gain) const {
+    return static_cast<int>(std::lround(effectsVolume_ * gain * MIX_MAX_VOLUME));
+}
+
+unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOptions& options) {
+    Mix_Chunk* sound = chunk(path, options.pitch);
+    if (!sound)
+        return 0;
+    int channel = freeChannel();
+    if (channel < 0) {
+        log("AudioEngine: all %d effect channels are busy; %s not played", kMaxChannels,
+            path.c_str());
+        return 0;
+    }
+    // Volume and panning are set before the channel starts, so no sample
+    // plays at the previous effect's settings.
+    Channel& state = channels_[static_cast<size_t>(channel)];
+    state.gain = std::clamp(options.gain, 0.0f, 1.0f);
+    Mix_Volume(channel, volumeFor(state.gain));
+    float pan = std::clamp(options.pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
+    auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
+    Mix_SetPanning(channel, left, right);
+    if (Mix_PlayChannel(channel, sound, options.loop ? -1 : 0) < 0) {
+        log("AudioEngine: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
+        return 0;
+    }
+    state.id = nextId_++;
+    return state.id;
+}
+
+void SdlAudioBackend::stopEffect(unsigned id) {
+    for (size_t c = 0; c < channels_.size(); ++c) {
+        if (channels_[c].id == id && Mix_Playing(static_cast<int>(c))) {
+            Mix_HaltChannel(static_cast<int>(c));
+        }
+    }
+}
+
+void SdlAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+void SdlAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+
+void SdlAudioBackend::setEffectsVolume(float volume) {
+    effectsVolume_ = volume;
+    for (size_t c = 0; c < channels_.size(); ++c) {
+        Mix_Volume(static_cast<int>(c), volumeFor(channels_[c].gain));
+    }
+}
+
+}  // namespace engine::detail
