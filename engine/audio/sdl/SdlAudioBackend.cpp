@@ -122,7 +122,12 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end())
         return it->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    // The file is opened and closed here: Mix_LoadWAV leaks its file handle
+    // when the data does not decode.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* loaded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file)
+        SDL_RWclose(file);
     if (!loaded) {
         log("AudioEngine: cannot decode effect %s (%s)", path.c_str(), Mix_GetError());
         return nullptr;

@@ -248,7 +248,9 @@ TEST_F(DiskAudio, MissingOrUndecodableFilesPlayNothingWithALogLine) {
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(audio().playEffect(folder_ + "noise.wav"), 0u);
     EXPECT_EQ(log.count("cannot decode effect"), 1);
-    EXPECT_EQ(log.lines().size(), 3u);
+    audio().playBackgroundMusic(folder_ + "noise.wav", true);
+    EXPECT_EQ(log.count("cannot decode music"), 1);
+    EXPECT_EQ(log.lines().size(), 4u);
     EXPECT_TRUE(audio().startedEffects().empty());
     EXPECT_TRUE(audio().startedMusic().empty());
 }
