@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The host's command-line settings. An empty path means "use the default"
+// named in the comment; the host (or the engine's file system) resolves it.
+struct Options {
+    bool headless = false;    // --headless: SDL offscreen driver, fixed 1/60 s steps, no vsync
+    std::string scriptPath;   // --script FILE: timed input to play; "" = none
+    bool trace = false;       // --trace: print "scene <ClassName>" on every scene change
+    int frames = -1;          // --frames N: stop after N frames; -1 = run until quit
+    int windowWidth = 0;      // --window WxH: window size in pixels; 0 = default
+    int windowHeight = 0;     //   (2:3 portrait scaled to the screen; 640x960 headless)
+    bool fullscreen = false;  // --fullscreen: fill the screen
+    std::string dataDir;      // --data-dir DIR: saves; "" = $XDG_DATA_HOME/cupcake-kitchen/
+    std::string assetsDir;    // --assets DIR: asset folder; "" = assets/ beside the executable
+    bool mute = false;        // --mute: no music, no sound effects
+    bool log = false;         // --log: print the engine's debug lines to stderr
+    bool autoplay = false;    // --autoplay: play a whole round, screenshot every screen
+    std::string screenshotsDir = "screenshots";  // --screenshots DIR: where screenshots go
+    int flavor = -1;       // --flavor N: flavor 0..11 autoplay picks; -1 = new each run
+    bool help = false;     // --help: print the flags and exit
+    bool version = false;  // --version: print the version and exit
+};
+
+// Limits the parser enforces, shared with the help text.
+constexpr int kMinWindowSide = 64;     // pixels
+constexpr int kMaxWindowSide = 16384;  // pixels
+constexpr int kMaxFrames = 1000000000;
+constexpr int kFlavorCount = 12;
+
+// What parseOptions found: the options, or a message naming the bad flag.
+struct ParseResult {
+    Options options;
+    std::string error;  // "" when the command line was good
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the command line (argv[0] is the program and is skipped). Never exits
+// and never prints: on bad input the caller prints `error` and exits with 2.
+ParseResult parseOptions(int argc, char** argv);
+// The same, for the arguments after the program name.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+// Usage text listing every flag with its default.
+std::string helpText();
+// One line with the program name and version.
+std::string versionText();
+
+}  // namespace host

@@ -1,0 +1,136 @@
+#include "host/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace host {
+namespace {
+
+TEST(Options, DefaultsWithNoArguments) {
+    ParseResult result = parseOptions({});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const Options& o = result.options;
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.frames, -1);
+    EXPECT_EQ(o.windowWidth, 0);
+    EXPECT_EQ(o.windowHeight, 0);
+    EXPECT_EQ(o.flavor, -1);
+    EXPECT_EQ(o.screenshotsDir, "screenshots");
+    EXPECT_TRUE(o.scriptPath.empty());
+    EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_TRUE(o.assetsDir.empty());
+}
+
+TEST(Options, ArgvSkipsTheProgramName) {
+    char program[] = "cupcake-kitchen";
+    char headless[] = "--headless";
+    char frames[] = "--frames=3";
+    char* argv[] = {program, headless, frames, nullptr};
+    ParseResult result = parseOptions(3, argv);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.options.headless);
+    EXPECT_EQ(result.options.frames, 3);
+}
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<bool(const Options&)> check;
+};
+
+TEST(Options, GoodCommandLines) {
+    const std::vector<GoodCase> cases = {
+        {{"--headless", "--trace", "--fullscreen", "--mute", "--log", "--help", "--version"},
+         [](const Options& o) {
+             return o.headless && o.trace && o.fullscreen && o.mute && o.log && o.help && o.version;
+         }},
+        {{"--frames", "120"}, [](const Options& o) { return o.frames == 120; }},
+        {{"--frames=1"}, [](const Options& o) { return o.frames == 1; }},
+        {{"--window", "720x1280"},
+         [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
+        {{"--window=1080X2340"},
+         [](const Options& o) { return o.windowWidth == 1080 && o.windowHeight == 2340; }},
+        {{"--script", "walk.txt"}, [](const Options& o) { return o.scriptPath == "walk.txt"; }},
+        {{"--script=a=b.txt"}, [](const Options& o) { return o.scriptPath == "a=b.txt"; }},
+        {{"--data-dir", "/tmp/saves", "--assets=/opt/assets", "--screenshots", "shots"},
+         [](const Options& o) {
+             return o.dataDir == "/tmp/saves" && o.assetsDir == "/opt/assets" &&
+                    o.screenshotsDir == "shots";
+         }},
+        {{"--autoplay", "--flavor", "0"},
+         [](const Options& o) { return o.autoplay && o.flavor == 0; }},
+        {{"--flavor=11"}, [](const Options& o) { return o.flavor == 11; }},
+        {{"--frames", "5", "--frames", "7"}, [](const Options& o) { return o.frames == 7; }},
+    };
+    for (const GoodCase& c : cases) {
+        ParseResult result = parseOptions(c.args);
+        ASSERT_TRUE(result.ok()) << c.args[0] << ": " << result.error;
+        EXPECT_TRUE(c.check(result.options)) << c.args[0];
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
+    const std::string frames = "--frames expects a whole number from 1 to 1000000000";
+    const std::string window =
+        "--window expects WIDTHxHEIGHT in pixels, each from 64 to 16384 (e.g. 720x1280)";
+    const std::string flavor = "--flavor expects a whole number from 0 to 11";
+    const std::vector<BadCase> cases = {
+        {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        {{"--bogus=3"}, "unknown option \"--bogus\" (see --help)"},
+        {{"-h"}, "unexpected argument \"-h\" (options start with --; see --help)"},
+        {{"walk.txt"}, "unexpected argument \"walk.txt\" (options start with --; see --help)"},
+        {{"--headless=yes"}, "--headless takes no value, got \"--headless=yes\""},
+        {{"--frames"}, frames + ", but none was given"},
+        {{"--frames", "--headless"}, frames + ", but none was given"},
+        {{"--frames", "ten"}, frames + ", got \"ten\""},
+        {{"--frames=0"}, frames + ", got \"0\""},
+        {{"--frames=-1"}, frames + ", got \"-1\""},
+        {{"--frames=12x"}, frames + ", got \"12x\""},
+        {{"--frames=99999999999999"}, frames + ", got \"99999999999999\""},
+        {{"--frames="}, frames + ", got \"\""},
+        {{"--window", "720"}, window + ", got \"720\""},
+        {{"--window", "0x0"}, window + ", got \"0x0\""},
+        {{"--window", "720x"}, window + ", got \"720x\""},
+        {{"--window", "100000x100000"}, window + ", got \"100000x100000\""},
+        {{"--window", "-720x1280"}, window + ", got \"-720x1280\""},
+        {{"--window", "720x1280x3"}, window + ", got \"720x1280x3\""},
+        {{"--window", " 720x1280"}, window + ", got \" 720x1280\""},
+        {{"--flavor", "12"}, flavor + ", got \"12\""},
+        {{"--flavor", "-1"}, flavor + ", got \"-1\""},
+        {{"--script"}, "--script expects a file name, but none was given"},
+        {{"--script="}, "--script expects a file name, got an empty value"},
+        {{"--data-dir", "--mute"}, "--data-dir expects a folder, but none was given"},
+        {{"--autoplay", "--script", "walk.txt"},
+         "--autoplay and --script cannot be used together: both drive the game"},
+    };
+    for (const BadCase& c : cases) {
+        ParseResult result = parseOptions(c.args);
+        EXPECT_EQ(result.error, c.error) << c.args[0];
+    }
+}
+
+TEST(Options, HelpListsEveryFlagWithItsDefault) {
+    std::string help = helpText();
+    for (const char* flag :
+         {"--headless", "--script FILE", "--trace", "--frames N", "--window WxH", "--fullscreen",
+          "--data-dir DIR", "--assets DIR", "--mute", "--log", "--autoplay", "--screenshots DIR",
+          "--flavor N", "--help", "--version"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    }
+    for (const char* fallback : {"$XDG_DATA_HOME/cupcake-kitchen/", "640x960", "screenshots/",
+                                 "assets/ beside the program", "run until quit"}) {
+        EXPECT_NE(help.find(fallback), std::string::npos) << fallback;
+    }
+}
+
+TEST(Options, VersionNamesTheProgramAndItsVersion) {
+    EXPECT_EQ(versionText(), std::string("cupcake-kitchen ") + CK_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace host
