@@ -1,0 +1,266 @@
+#include "host/Host.h"
+
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+
+#include "engine/app/Application.h"
+#include "engine/app/Device.h"
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileSystem.h"
+
+namespace host {
+
+namespace {
+
+constexpr float kFixedStep = 1.f / 60;
+constexpr float kDesignWidth = 640, kDesignHeight = 960;
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+// The class name of a screen: the type of the scene's first child.
+std::string screenName(engine::Scene* scene) {
+    if (!scene || scene->getChildrenCount() == 0)
+        return "Scene";
+    engine::Node* layer = scene->getChildren()[0];
+    const char* mangled = typeid(*layer).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (size_t colon = name.rfind("::"); colon != std::string::npos)
+        name = name.substr(colon + 2);
+    return name;
+}
+
+// A 2:3 portrait window about 85% of the display's height.
+void defaultWindowSize(int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+        height = static_cast<int>(mode.h * 0.85);
+        width = height * 2 / 3;
+    } else {
+        width = 640, height = 960;
+    }
+}
+
+}  // namespace
+
+Host::Host(Options options) : options_(std::move(options)), input_(*this) {}
+
+Host::~Host() = default;
+
+int Host::run(engine::Application& app, std::optional<Script> script) {
+    app_ = &app;
+    if (script)
+        script_.emplace(std::move(*script));
+    configureEngine();
+    if (!openWindow())
+        return 1;
+
+    if (options_.trace) {
+        director()->setSceneChangeObserver([](engine::Scene* scene) {
+            std::printf("scene %s\n", screenName(scene).c_str());
+            std::fflush(stdout);
+        });
+    }
+    if (!app.applicationDidFinishLaunching()) {
+        engine::log("host: the game did not launch");
+        return 1;
+    }
+
+    long frames = 0;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    while (!quit_ && !director()->isEnding()) {
+        pumpEvents();
+        if (script_) {
+            script_->step(*this);
+            // Headless runs end with their script; a window stays open for the player.
+            if (script_->finished() && options_.headless)
+                quit_ = true;
+        }
+        feedShake();
+        input_.pollAccelerometer();
+        float dt = nextFrameTime();
+        if (director()->isAnimating()) {
+            director()->mainLoop(dt);
+        } else if (!window_->isHeadless()) {
+            SDL_WaitEventTimeout(nullptr, 100);  // in the background: idle until something happens
+        }
+        if (options_.frames >= 0 && ++frames >= options_.frames)
+            quit_ = true;
+    }
+    director()->purge();
+    director()->setOpenGLView(nullptr);
+    return 0;
+}
+
+void Host::configureEngine() {
+    engine::setLogPrinting(options_.log);
+    engine::FileSystem& files = engine::FileSystem::getInstance();
+    if (!options_.assetsDir.empty())
+        files.setAssetRoot(options_.assetsDir);
+    if (!options_.dataDir.empty())
+        files.setWritablePath(options_.dataDir);
+    files.getWritablePath();
+}
+
+bool Host::openWindow() {
+    SdlInput::configureHints();
+    engine::WindowOptions windowOptions;
+    windowOptions.headless = options_.headless;
+    windowOptions.fullscreen = options_.fullscreen;
+    int width = options_.windowWidth, height = options_.windowHeight;
+    if (width <= 0 || height <= 0) {
+        if (options_.headless) {
+            width = 640, height = 960;
+        } else {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                std::fprintf(stderr, "cupcake-kitchen: cannot open the display: %s\n",
+                             SDL_GetError());
+                return false;
+            }
+            defaultWindowSize(width, height);
+        }
+    }
+    window_.reset(engine::Window::create("My Game", width, height, windowOptions));
+    if (!window_) {
+        std::fprintf(stderr, "cupcake-kitchen: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    float dpi = 0;
+    if (!options_.headless && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+        engine::Device::setDPI(static_cast<int>(dpi));
+    }
+    if (!options_.headless)
+        input_.openAccelerometer();
+    view_ = engine::View::createWithWindow(window_.get());
+    director()->setOpenGLView(view_);
+    return true;
+}
+
+float Host::nextFrameTime() {
+    if (window_->isHeadless())
+        return kFixedStep;
+    unsigned long long now = SDL_GetPerformanceCounter();
+    double seconds = static_cast<double>(now - lastCounter_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A long stall (a dragged window, a debugger) must not fast-forward the game.
+    return static_cast<float>(std::clamp(seconds, 0.0, 0.1));
+}
+
+void Host::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        input_.handle(event);
+}
+
+void Host::feedShake() {
+    if (!shakeHeld_)
+        return;
+    shakeSign_ = !shakeSign_;
+    acceleration(shakeSign_ ? 1.0 : -1.0, 0.0, 0.0);
+}
+
+// --- Real input ------------------------------------------------------------------------------
+
+engine::Vec2 Host::pixelsToWorld(engine::Vec2 pixels) const {
+    return view_->windowToWorld(pixels);
+}
+
+void Host::touchBegan(int id, engine::Vec2 pixels) {
+    director()->getEventDispatcher()->dispatchTouchBegan(id, pixelsToWorld(pixels));
+}
+
+void Host::touchMoved(int id, engine::Vec2 pixels) {
+    director()->getEventDispatcher()->dispatchTouchMoved(id, pixelsToWorld(pixels));
+}
+
+void Host::touchEnded(int id, engine::Vec2 pixels) {
+    director()->getEventDispatcher()->dispatchTouchEnded(id, pixelsToWorld(pixels));
+}
+
+void Host::keyPressed(int code) {
+    director()->getEventDispatcher()->dispatchKey(code, true);
+}
+
+void Host::keyReleased(int code) {
+    director()->getEventDispatcher()->dispatchKey(code, false);
+}
+
+void Host::acceleration(double x, double y, double z) {
+    engine::Acceleration sample;
+    sample.x = x, sample.y = y, sample.z = z;
+    sample.timestamp = director()->getTotalTime();
+    director()->getEventDispatcher()->dispatchAcceleration(sample);
+}
+
+void Host::resized() {
+    engine::Size pixels = window_->getDrawableSize();
+    view_->setFrameSize(pixels.width, pixels.height);
+}
+
+void Host::minimized() {
+    if (inBackground_)
+        return;
+    inBackground_ = true;
+    director()->getEventDispatcher()->cancelAllTouches();
+    app_->applicationDidEnterBackground();
+}
+
+void Host::restored() {
+    if (!inBackground_)
+        return;
+    inBackground_ = false;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    app_->applicationWillEnterForeground();
+}
+
+// --- Scripted input ----------------------------------------------------------------------------
+
+engine::Vec2 Host::designToWorld(engine::Vec2 designPoint) const {
+    engine::Size visible = director()->getVisibleSize();
+    engine::Vec2 offset((visible.width - kDesignWidth) / 2, (visible.height - kDesignHeight) / 2);
+    return designPoint + offset;
+}
+
+void Host::touchDown(int id, engine::Vec2 designPoint) {
+    director()->getEventDispatcher()->dispatchTouchBegan(id, designToWorld(designPoint));
+}
+
+void Host::touchMove(int id, engine::Vec2 designPoint) {
+    director()->getEventDispatcher()->dispatchTouchMoved(id, designToWorld(designPoint));
+}
+
+void Host::touchUp(int id, engine::Vec2 designPoint) {
+    director()->getEventDispatcher()->dispatchTouchEnded(id, designToWorld(designPoint));
+}
+
+void Host::screenshot(const std::string& name) {
+    std::filesystem::path folder(options_.screenshotsDir);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string path = (folder / (name + ".png")).string();
+    director()->drawScene();
+    if (window_->saveScreenshot(path)) {
+        ++screenshotsTaken_;
+        engine::log("host: screenshot %s", path.c_str());
+    } else {
+        std::fprintf(stderr, "cupcake-kitchen: cannot write the screenshot %s\n", path.c_str());
+    }
+}
+
+}  // namespace host

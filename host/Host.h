@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/Options.h"
+#include "host/ScriptPlayer.h"
+#include "host/SdlInput.h"
+
+namespace engine {
+class Application;
+class Window;
+class View;
+}  // namespace engine
+
+namespace host {
+
+// The desktop host: opens the window (or the offscreen surface), launches the
+// application, and runs the frame loop, feeding it input from SDL and from the
+// input script.
+//
+// Each loop turn: SDL events → script commands due this frame → held shake key
+// and accelerometer → one engine frame (fixed 1/60 s headless, measured time
+// in a window).
+class Host : public InputSink, public ScriptTarget {
+  public:
+    explicit Host(Options options);
+    ~Host() override;
+
+    // Runs `app` until it ends, the window closes, the script quits or the frame
+    // limit is reached. Returns the process exit status (0 normal, 1 failure to start).
+    int run(engine::Application& app, std::optional<Script> script);
+    int screenshotsTaken() const { return screenshotsTaken_; }
+
+    // --- InputSink: real input ------------------------------------------------------------
+    void touchBegan(int id, engine::Vec2 pixels) override;
+    void touchMoved(int id, engine::Vec2 pixels) override;
+    void touchEnded(int id, engine::Vec2 pixels) override;
+    void keyPressed(int code) override;
+    void keyReleased(int code) override;
+    void shakeKey(bool held) override { shakeHeld_ = held; }
+    void acceleration(double x, double y, double z) override;
+    void resized() override;
+    void minimized() override;
+    void restored() override;
+    void closeRequested() override { quit_ = true; }
+
+    // --- ScriptTarget: scripted input (design units of the centred 640 x 960 area) -------
+    void touchDown(int id, engine::Vec2 designPoint) override;
+    void touchMove(int id, engine::Vec2 designPoint) override;
+    void touchUp(int id, engine::Vec2 designPoint) override;
+    void keyPress(int code) override { keyPressed(code); }
+    void keyRelease(int code) override { keyReleased(code); }
+    void acceleration(float x, float y, float z) override {
+        acceleration(double(x), double(y), double(z));
+    }
+    void background() override { minimized(); }
+    void foreground() override { restored(); }
+    void screenshot(const std::string& name) override;
+    void quit() override { quit_ = true; }
+
+  private:
+    bool openWindow();
+    void configureEngine();
+    engine::Vec2 designToWorld(engine::Vec2 designPoint) const;
+    engine::Vec2 pixelsToWorld(engine::Vec2 pixels) const;
+    void pumpEvents();
+    void feedShake();
+    float nextFrameTime();
+
+    Options options_;
+    std::unique_ptr<engine::Window> window_;
+    engine::View* view_ = nullptr;
+    engine::Application* app_ = nullptr;
+    SdlInput input_;
+    std::optional<ScriptPlayer> script_;
+    bool quit_ = false;
+    bool inBackground_ = false;
+    bool shakeHeld_ = false;
+    bool shakeSign_ = false;
+    unsigned long long lastCounter_ = 0;
+    int screenshotsTaken_ = 0;
+};
+
+}  // namespace host
