@@ -13,6 +13,7 @@
 #include "engine/app/Device.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Window.h"
@@ -104,6 +105,7 @@ int Host::run(engine::Application& app, std::optional<Script> script) {
     }
     director()->purge();
     director()->setOpenGLView(nullptr);
+    engine::AudioEngine::getInstance()->end();
     return 0;
 }
 
@@ -115,6 +117,8 @@ void Host::configureEngine() {
     if (!options_.dataDir.empty())
         files.setWritablePath(options_.dataDir);
     files.getWritablePath();
+    engine::AudioEngine::getInstance()->open(options_.mute ? engine::AudioEngine::Output::Silent
+                                                           : engine::AudioEngine::Output::Device);
 }
 
 bool Host::openWindow() {

@@ -6,6 +6,7 @@
 
 #include "engine/app/Device.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Window.h"
@@ -58,6 +59,13 @@ void HeadlessGame::SetUp() {
     files.setSearchPaths({});
     files.setWritablePath(dataDir_);
 
+    // Tests listen through the silent output's record of started sounds.
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (audio->outputName() != "silent")
+        audio->open(engine::AudioEngine::Output::Silent);
+    audio->clearStartedSounds();
+    audio->setBackgroundMusicVolume(1);
+    audio->setEffectsVolume(1);
     engine::Device::setDPI(160);
     engine::Device::setAccelerometerEnabled(false);
     director()->purge();
@@ -70,6 +78,8 @@ void HeadlessGame::SetUp() {
 
 void HeadlessGame::TearDown() {
     director()->purge();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    engine::AudioEngine::getInstance()->stopBackgroundMusic();
     director()->setOpenGLView(nullptr);
     director()->setSceneChangeObserver({});
     engine::AutoreleasePool::current().drain();
