@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What a run of the game printed and how it ended.
+struct Run {
+    int status = -1;     // exit status
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the game executable headless with `args` (plus a fresh --data-dir unless
+// one is given), waits for it and collects its output.
+Run runGame(const std::vector<std::string>& args);
+
+// A new empty folder under the system's temporary folder.
+std::string makeTempFolder();
+
+}  // namespace e2e
