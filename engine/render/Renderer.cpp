@@ -74,6 +74,8 @@ void Renderer::flush() {
     keepAlive.swap(keepAlive_);
     lastQueuedTexture_ = nullptr;
 
+    // Textures made or changed since the last flush rebind unit 0 behind our back.
+    invalidateState();
     bindBuffers();
     for (const Item& item : items) {
         if (item.isCommand) {
@@ -165,7 +167,10 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rec
                           const Size& designSize) {
     viewport_ = viewport;
     Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
-    addCommand([framebufferWidth, framebufferHeight, viewport] {
+    float pixelsPerPoint = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
+    addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint] {
+        framebuffers_.reset({0, viewport, pixelsPerPoint, 0});
+        FramebufferStack::applyStencilTest(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, framebufferWidth, framebufferHeight);

@@ -10,6 +10,7 @@
 #include "engine/math/Rect.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/FramebufferStack.h"
 
 namespace engine {
 
@@ -70,6 +71,9 @@ class Renderer {
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
                     const Size& designSize);
     const Rect& getViewport() const { return viewport_; }
+    // The framebuffers drawn into while the queue executes (window at the bottom,
+    // canvases above it); only commands may use it.
+    FramebufferStack& getFramebufferStack() { return framebuffers_; }
 
     // Statistics since the last reset.
     const FrameStats& getStats() const { return stats_; }
@@ -113,6 +117,7 @@ class Renderer {
     bool flushing_ = false;
 
     Rect viewport_;
+    FramebufferStack framebuffers_;
     FrameStats stats_;
 };
 
