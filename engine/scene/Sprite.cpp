@@ -107,7 +107,8 @@ ShaderProgram* Sprite::getProgram() const {
 }
 
 Quad Sprite::makeQuad(const AffineTransform& transform) const {
-    const Size& size = getContentSize();
+    // The picture keeps its own size; a content size set later only moves the anchor.
+    const Size& size = textureRect_.size;
     float texW = static_cast<float>(texture_->getPixelsWide());
     float texH = static_cast<float>(texture_->getPixelsHigh());
     float left = textureRect_.origin.x / texW,
@@ -134,7 +135,7 @@ Quad Sprite::makeQuad(const AffineTransform& transform) const {
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
-    const Size& size = getContentSize();
+    const Size& size = textureRect_.size;
     if (size.width <= 0 || size.height <= 0)
         return;
     if (getDisplayedOpacity() == 0 && blend_ == BlendFunc::ALPHA_PREMULTIPLIED)

@@ -19,6 +19,8 @@ class Texture;
 // A sprite made from a missing picture is an empty sprite (zero size, blank
 // texture) and the failure is logged once; it is never null. Changing the
 // picture resets the content size to the new picture's.
+// The picture is drawn at its own size: setting another content size later
+// changes where the anchor lies and what the bounding box is, not the picture.
 // Ownership: retains its texture; its program state is shared per program.
 class Sprite : public Node {
   public:

@@ -99,3 +99,15 @@ TEST_F(RenderTest, LetterboxingKeepsTheDesignAreaWhole) {
     EXPECT_EQ(view->getViewport(), Rect(320, 0, 640, 960));
     view->setFrameSize(640, 960);
 }
+
+TEST_F(RenderTest, ALogicalContentSizeMovesTheAnchorButKeepsThePicture) {
+    Sprite* sprite = Sprite::create(red_);  // 40 x 20
+    sprite->setContentSize({20, 20});       // anchor now 10 points from the left edge
+    sprite->setPosition(100, 100);
+    scene_->addChild(sprite);
+    frame();
+    EXPECT_EQ(pixelAt(91, 95).r, 255);
+    EXPECT_EQ(pixelAt(129, 95).r, 255);
+    EXPECT_EQ(pixelAt(89, 95).r, 0);
+    EXPECT_EQ(pixelAt(131, 95).r, 0);
+}
