@@ -257,7 +257,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return std::string("cupcake-kitchen ") + CK_VERSION + "\n";
+    return std::string("cupcake-kitchen ") + CK_VERSION;
 }
 
 }  // namespace host

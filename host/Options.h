@@ -47,7 +47,7 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 
 // Usage text listing every flag with its default.
 std::string helpText();
-// One line with the program name and version.
+// The program name and version, without a line end.
 std::string versionText();
 
 }  // namespace host

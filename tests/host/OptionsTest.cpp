@@ -129,7 +129,7 @@ TEST(Options, HelpListsEveryFlagWithItsDefault) {
 }
 
 TEST(Options, VersionNamesTheProgramAndItsVersion) {
-    EXPECT_EQ(versionText(), std::string("cupcake-kitchen ") + CK_VERSION + "\n");
+    EXPECT_EQ(versionText(), std::string("cupcake-kitchen ") + CK_VERSION);
 }
 
 }  // namespace
