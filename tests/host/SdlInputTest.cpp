@@ -11,11 +11,17 @@ namespace {
 
 // Writes down what the translator passes on.
 class Recorder : public host::InputSink {
-public:
+  public:
     std::vector<std::string> events;
-    void touchBegan(int id, engine::Vec2) override { events.push_back("began " + std::to_string(id)); }
-    void touchMoved(int id, engine::Vec2) override { events.push_back("moved " + std::to_string(id)); }
-    void touchEnded(int id, engine::Vec2) override { events.push_back("ended " + std::to_string(id)); }
+    void touchBegan(int id, engine::Vec2) override {
+        events.push_back("began " + std::to_string(id));
+    }
+    void touchMoved(int id, engine::Vec2) override {
+        events.push_back("moved " + std::to_string(id));
+    }
+    void touchEnded(int id, engine::Vec2) override {
+        events.push_back("ended " + std::to_string(id));
+    }
     void keyPressed(int code) override { events.push_back("press " + std::to_string(code)); }
     void keyReleased(int code) override { events.push_back("release " + std::to_string(code)); }
     void shakeKey(bool held) override { events.push_back(held ? "shake on" : "shake off"); }
@@ -61,8 +67,9 @@ TEST(SdlInput, KeysGiveTheBackCodeOrAStableCode) {
     input.handle(key(SDL_KEYUP, SDLK_s, SDL_SCANCODE_S));
     std::string a = std::to_string(host::kScancodeKeyBase + SDL_SCANCODE_A);
     std::string s = std::to_string(host::kScancodeKeyBase + SDL_SCANCODE_S);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"press 6", "release 6", "release " + a, "shake on",
-                                                         "press " + s, "shake off", "release " + s}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"press 6", "release 6", "release " + a, "shake on",
+                                        "press " + s, "shake off", "release " + s}));
 }
 
 TEST(SdlInput, TheMouseIsTouchZeroAndFingersGetTheirOwnIds) {
@@ -80,14 +87,16 @@ TEST(SdlInput, TheMouseIsTouchZeroAndFingersGetTheirOwnIds) {
     input.handle(finger(SDL_FINGERUP, 77));
     input.handle(finger(SDL_FINGERDOWN, 5));
     input.handle(finger(SDL_FINGERMOTION, 5));
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"began 0", "moved 0", "ended 0", "began 1", "began 2",
-                                                         "ended 1", "began 1", "moved 1"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"began 0", "moved 0", "ended 0", "began 1", "began 2",
+                                        "ended 1", "began 1", "moved 1"}));
 }
 
 TEST(SdlInput, WindowEventsBecomeLifecycleEvents) {
     Recorder recorder;
     host::SdlInput input(recorder);
-    for (Uint8 windowEvent : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    for (Uint8 windowEvent :
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = windowEvent;
@@ -96,5 +105,6 @@ TEST(SdlInput, WindowEventsBecomeLifecycleEvents) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     input.handle(quit);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"background", "foreground", "resized", "close"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"background", "foreground", "resized", "close"}));
 }
