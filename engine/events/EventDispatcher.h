@@ -43,6 +43,11 @@ class EventDispatcher {
     // Cancels every touch in progress (the game went to the background).
     void cancelAllTouches();
     size_t getActiveTouchCount() const { return touches_.size(); }
+    // The touch in progress with `id`, or null.
+    Touch* getActiveTouch(int id) const {
+        auto it = touches_.find(id);
+        return it == touches_.end() ? nullptr : it->second.get();
+    }
 
     // --- 3. Keys and accelerometer ---------------------------------------------------------
     void dispatchKey(int keyCode, bool pressed);
