@@ -1,0 +1,9 @@
+#include "engine/ui/TableViewCell.h"
+
+namespace engine {
+
+TableViewCell* TableViewCell::create() {
+    return makeAutoreleased<TableViewCell>();
+}
+
+}  // namespace engine
