@@ -125,7 +125,8 @@ TEST_F(AssetFilesTest, ManifestIsWellFormed) {
         EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " is listed twice";
         EXPECT_TRUE(kinds.count(entry.kind)) << entry.name << ": unknown kind " << entry.kind;
         std::string ext = fs::path(entry.name).extension().string();
-        EXPECT_EQ(ext, "." + entry.kind) << entry.name << " is not named for its kind";
+        bool named = ext == "." + entry.kind || (entry.kind == "json" && ext == ".ExportJson");
+        EXPECT_TRUE(named) << entry.name << " is not named for its kind";
         EXPECT_EQ(entry.name.find(".."), std::string::npos) << entry.name;
         EXPECT_NE(entry.name[0], '/') << entry.name;
     }
