@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/Director.h"
-#include "engine/app/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/internal/GL.h"
 
@@ -47,14 +45,14 @@ void intersect(GLint box[4], const GLint other[4]) {
     box[3] = std::max(0, maxY - minY);
 }
 
-void beginClip(const Rect& world) {
+void beginClip(Renderer* renderer, const Rect& world) {
     SavedScissor before;
     before.enabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     glGetIntegerv(GL_SCISSOR_BOX, before.box);
     saved().push_back(before);
 
     GLint box[4];
-    wholePixels(ScissorStack::toPixels(world), box);
+    wholePixels(ScissorStack::toPixels(renderer, world), box);
     if (before.enabled)
         intersect(box, before.box);
     glEnable(GL_SCISSOR_TEST);
@@ -77,7 +75,7 @@ void endClip() {
 }  // namespace
 
 void ScissorStack::push(Renderer* renderer, const Rect& world) {
-    renderer->addCommand([world] { beginClip(world); });
+    renderer->addCommand([renderer, world] { beginClip(renderer, world); });
 }
 
 void ScissorStack::pop(Renderer* renderer) {
@@ -88,18 +86,10 @@ void ScissorStack::setPixelMapping(PixelMapping pixelMapping) {
     mapping() = std::move(pixelMapping);
 }
 
-Rect ScissorStack::toPixels(const Rect& world) {
-    return mapping() ? mapping()(world) : windowMapping(world);
-}
-
-Rect ScissorStack::windowMapping(const Rect& world) {
-    View* view = Director::getInstance()->getOpenGLView();
-    if (!view)
-        return world;
-    float scale = view->getScale();
-    Vec2 origin = view->getViewport().origin;
-    return {world.origin.x * scale + origin.x, world.origin.y * scale + origin.y,
-            world.size.width * scale, world.size.height * scale};
+Rect ScissorStack::toPixels(Renderer* renderer, const Rect& world) {
+    if (mapping())
+        return mapping()(world);
+    return renderer->getFramebufferStack().worldToPixels(world);
 }
 
 }  // namespace engine

@@ -12,13 +12,16 @@ class Renderer;
 // intersect.
 //
 // push and pop queue renderer commands, so the clip applies to exactly what is
-// queued between them. The pixel box is worked out when the command runs:
-// the world rectangle goes through the pixel mapping (the hook below), then is
-// intersected with the scissor box in force at that moment, if the scissor test
-// is on. pop puts back the scissor state that push found. Code that switches to
-// another framebuffer in the middle of the queue (an off-screen canvas) turns
-// the scissor test off when it switches and restores it when it returns, so a
-// clip never leaks from one framebuffer into another.
+// queued between them. The pixel box is worked out when the command runs: the
+// world rectangle goes through the pixel mapping, then is intersected with the
+// scissor box in force at that moment, if the scissor test is on. pop puts back
+// the scissor state that push found.
+//
+// The pixel mapping is the hook for drawing into other framebuffers. By default
+// it is the renderer's framebuffer stack (FramebufferStack::worldToPixels): the
+// window's letterbox viewport and scale, or a canvas's own pixels while a canvas
+// is being drawn. Switching surfaces turns the scissor test off and restores it
+// on return, so a clip never leaks from one framebuffer into another.
 class ScissorStack {
   public:
     // Maps a rectangle of world points to pixels of the framebuffer being drawn
@@ -30,12 +33,10 @@ class ScissorStack {
     // Ends the innermost clip.
     static void pop(Renderer* renderer);
 
-    // Replaces the pixel mapping (null restores the default, windowMapping).
+    // Replaces the pixel mapping (null restores the default, the framebuffer stack's).
     static void setPixelMapping(PixelMapping mapping);
-    // `world` in pixels through the current mapping.
-    static Rect toPixels(const Rect& world);
-    // The default mapping: through the director's view (letterbox viewport and scale).
-    static Rect windowMapping(const Rect& world);
+    // `world` in pixels of the surface `renderer` draws into now (while its queue executes).
+    static Rect toPixels(Renderer* renderer, const Rect& world);
 };
 
 }  // namespace engine

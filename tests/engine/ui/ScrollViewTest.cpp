@@ -7,6 +7,7 @@
 #include "engine/app/Device.h"
 #include "engine/app/View.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -314,4 +315,26 @@ TEST_F(ScrollViewTest, ClippedOutContentTakesNoTouches) {
     view->getContainer()->addChild(inner);
     drag({300, 620}, {300, 700});
     EXPECT_EQ(inner->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ScrollViewTest, ClipsInCanvasPixelsWhenDrawnIntoACanvas) {
+    director()->getOpenGLView()->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+    frame();  // the window now has two pixels per point; a canvas keeps one
+    std::string red = dataDir() + "red.png";
+    ASSERT_TRUE(testsupport::writePicture(red, 300, 300, {255, 0, 0, 255}));
+    ScrollView* view = ScrollView::create({50, 50});
+    view->setPosition(20, 20);
+    Sprite* big = Sprite::create(red);
+    big->setAnchorPoint({0, 0});
+    view->getContainer()->addChild(big);
+
+    RenderTarget* canvas = RenderTarget::create(200, 200);
+    ASSERT_NE(canvas, nullptr);
+    canvas->begin();
+    view->visit(director()->getRenderer());
+    canvas->end();
+    EXPECT_EQ(canvas->readPixel(25, 25), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(canvas->readPixel(68, 68), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(canvas->readPixel(72, 40), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(canvas->readPixel(40, 72), (Color4B{0, 0, 0, 0}));
 }
