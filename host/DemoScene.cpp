@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/actions/CompositeActions.h"
@@ -13,6 +14,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/TableView.h"
 
 using namespace engine;
 
@@ -85,6 +89,77 @@ Texture* flagTexture(Color3B colour) {
     });
 }
 
+// A sideways list of the flavor pictures; a tap on one makes the cupcake jump.
+// Ownership: a child of the demo layer; it is its table's data source and delegate.
+class FlavorStrip : public Node, public TableViewDataSource, public TableViewDelegate {
+  public:
+    static FlavorStrip* create(const Size& size, Sprite* cupcake) {
+        auto* strip = new FlavorStrip();
+        strip->cupcake_ = cupcake;
+        strip->init();
+        TableView* table = TableView::create(strip, size);
+        table->setDirection(ScrollView::Direction::Horizontal);
+        table->setDelegate(strip);
+        strip->addChild(table);
+        strip->autorelease();
+        return strip;
+    }
+    Size cellSizeAt(TableView*, int) override { return {200, 240}; }
+    int numberOfCells(TableView*) override { return 12; }
+    TableViewCell* cellAt(TableView* table, int index) override {
+        static const char* const names[] = {"StrawberryShortake",
+                                            "Brownie",
+                                            "Yellow",
+                                            "CandyApple",
+                                            "Carrot",
+                                            "Cherry",
+                                            "ChocolateChunk",
+                                            "ChocolatePeanut",
+                                            "OrangeDream",
+                                            "Pumpkin",
+                                            "RedVelvet",
+                                            "VanillaCream"};
+        TableViewCell* cell = table->dequeueCell();
+        if (!cell)
+            cell = TableViewCell::create();
+        cell->removeAllChildren();
+        std::string name = names[index % 12];
+        ImageView* picture = ImageView::create("flavor/" + name + "/" + name + ".png");
+        picture->setPosition(100, 120);
+        cell->addChild(picture);
+        return cell;
+    }
+    void cellTouched(TableView*, TableViewCell* cell) override {
+        log("demo: flavor %d tapped", cell->getIndex());
+        cupcake_->runAction(JumpBy::create(0.5f, {0, 0}, 60, 1));
+    }
+
+  private:
+    Sprite* cupcake_ = nullptr;  // a sibling in the demo layer
+};
+
+// A sound-switch-like button that pauses and resumes the cupcake, and the flavor strip.
+void addWidgets(Layer* layer, Sprite* cupcake) {
+    Size size = layer->getContentSize();
+    Button* toggle = Button::create("start/btn_sound.png");
+    toggle->setPosition(80, size.height - 140);
+    toggle->setTouchCallback([toggle, cupcake](Ref*, TouchEventType type) {
+        if (type != TouchEventType::Ended)
+            return;
+        bool pausing = !cupcake->isPaused();
+        if (pausing) {
+            cupcake->pause();
+        } else {
+            cupcake->resume();
+        }
+        toggle->setNormalPicture(pausing ? "start/btn_sound_h.png" : "start/btn_sound.png");
+    });
+    layer->addChild(toggle, 20);
+    FlavorStrip* strip = FlavorStrip::create({size.width - 40, 240}, cupcake);
+    strip->setPosition(20, 40);
+    layer->addChild(strip, 10);
+}
+
 }  // namespace
 
 Scene* DemoLayer::scene() {
@@ -105,6 +180,7 @@ bool DemoLayer::init() {
     addChild(ColorLayer::create({255, 240, 214, 255}, size.width, size.height), -1);
     addBunting();
     addCupcake();
+    addWidgets(this, cupcake_);
     return true;
 }
 
