@@ -30,6 +30,7 @@ bool Button::init(const std::string& normal, const std::string& pressed,
 }
 
 void Button::setNormalPicture(const std::string& name) {
+    normalPictureName_ = name;
     normalPicture_ = makeWidgetPicture(name);
     setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
     placePictures();

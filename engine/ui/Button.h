@@ -37,6 +37,8 @@ class Button : public Node {
 
     // Replaces the normal picture; the content size follows it.
     void setNormalPicture(const std::string& name);
+    // The file name of the normal picture ("" for none).
+    const std::string& getNormalPictureName() const { return normalPictureName_; }
     // Replaces the pressed picture ("" for none).
     void setPressedPicture(const std::string& name);
     // Replaces the disabled picture ("" for none).
@@ -73,6 +75,7 @@ class Button : public Node {
     Sprite* shownPicture() const;
 
     RefPtr<Sprite> normalPicture_, pressedPicture_, disabledPicture_;
+    std::string normalPictureName_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     TouchCallback callback_;
     bool touchEnabled_ = true;
