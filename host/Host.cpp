@@ -117,8 +117,11 @@ void Host::configureEngine() {
     if (!options_.dataDir.empty())
         files.setWritablePath(options_.dataDir);
     files.getWritablePath();
-    engine::AudioEngine::getInstance()->open(options_.mute ? engine::AudioEngine::Output::Silent
-                                                           : engine::AudioEngine::Output::Device);
+    // Headless runs are silent unless an SDL audio driver is asked for
+    // (SDL_AUDIODRIVER=disk records what would be heard).
+    bool silent = options_.mute || (options_.headless && !std::getenv("SDL_AUDIODRIVER"));
+    engine::AudioEngine::getInstance()->open(silent ? engine::AudioEngine::Output::Silent
+                                                    : engine::AudioEngine::Output::Device);
 }
 
 bool Host::openWindow() {

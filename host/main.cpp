@@ -3,25 +3,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "host/DemoScene.h"
+#include "app/AppDelegate.h"
+#include "host/Autoplay.h"
 #include "host/Host.h"
 #include "host/Options.h"
 #include "host/Script.h"
-
-namespace {
-
-// What --autoplay does until the game's screens exist: look at the demo,
-// tap the cupcake, look again.
-const char* kDemoAutoplay = R"(# demo round
-wait 2.5
-screenshot demo
-tap 320 480
-wait 0.6
-screenshot demo-tapped
-quit
-)";
-
-}  // namespace
 
 int main(int argc, char** argv) {
     host::ParseResult parsed = host::parseOptions(argc, argv);
@@ -49,10 +35,16 @@ int main(int argc, char** argv) {
         }
         script = std::move(loaded.script);
     } else if (options.autoplay) {
-        script = host::parseScript(kDemoAutoplay, "autoplay").script;
+        host::ScriptResult autoplay =
+            host::parseScript(host::autoplayScript(options.flavor), "autoplay");
+        if (!autoplay.ok()) {
+            std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
+            return 1;
+        }
+        script = std::move(autoplay.script);
     }
 
-    host::DemoApplication app;
+    AppDelegate app;
     host::Host game(options);
     int status = game.run(app, std::move(script));
     if (status == 0 && game.screenshotsTaken() > 0) {

@@ -1,0 +1,47 @@
+#include "app/AppDelegate.h"
+
+#include "app/AudioController.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/base/Log.h"
+#include "platform/AdsLoadingLayer.h"
+#include "platform/AdsManager.h"
+#include "share/FavManager.h"
+
+using namespace engine;
+
+AppDelegate::AppDelegate() {
+    log("main: application object created");
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        View* view = View::create("My Game");
+        if (!view)
+            return false;
+        director->setOpenGLView(view);
+    }
+    View* view = director->getOpenGLView();
+    director->setDisplayStats(false);
+    VisibleRect::setupVisibleRect(view->getFrameSize(), Size(640, 960));
+    Size real = VisibleRect::getRealDesignSize();
+    view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
+    director->setAnimationInterval(1.0 / 60);
+    FavManager::getInstance()->init();
+    AudioController::getInstance()->init();
+    AdsManager::getInstance()->preloadAllAds();
+    GameMaster::getInstance()->goToLoadingPage();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+}

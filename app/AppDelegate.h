@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/app/Application.h"
+
+// The game's application object: the host calls its three handlers. Exactly
+// one is made at process start and lives for the whole process.
+class AppDelegate : public engine::Application {
+  public:
+    AppDelegate();
+    // The launch sequence: view, screen adaptation, services, the loading page.
+    bool applicationDidFinishLaunching() override;
+    // Stops the frame loop (no drawing, timers or actions); music is left alone.
+    void applicationDidEnterBackground() override;
+    // Restarts the frame loop and shows the loading overlay over the screen.
+    void applicationWillEnterForeground() override;
+};

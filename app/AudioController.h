@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/ui/Button.h"
+
+// The game's one sound switch (music and effects together), remembered across
+// launches, and the looping background music. Switching off sets the engine's
+// music and effects volumes to 0, so the music keeps running silently.
+// One per process, made on first use, never destroyed.
+class AudioController {
+  public:
+    // The switch's number: the button's tag and the channel of the calls below.
+    static constexpr int kAudioChannel = 10;
+
+    static AudioController* getInstance();
+
+    // Reads the persisted switch and applies it (at launch, before any screen).
+    void init();
+    void checkFirstLaunch();
+    // Starts "sound/funny-sunny-day.mp3", looping, for good.
+    void playBackGroundMusic();
+    // A new switch button showing the current state (autoreleased, not placed).
+    engine::Button* initWithAudioBtn();
+    // The switch button's touch callback: a touch that ends on it toggles the sound.
+    void touchEvent(engine::Ref* sender, engine::TouchEventType type);
+    void switchBtnStatus(int channel);
+    void muteAudio(int channel);
+    void resumAudio(int channel);
+
+  private:
+    AudioController() = default;
+    engine::Button* audioButton_ = nullptr;  // not owned: the home screen's tree holds it
+};

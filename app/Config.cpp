@@ -1,0 +1,66 @@
+#include "app/Config.h"
+
+#include "app/GameMaster.h"
+
+namespace {
+
+// Folder and file stem of each flavor, by index. The names are file names and
+// are spelled exactly as the pictures are.
+const char* const kFlavorNames[Config::kFlavorCount] = {
+    "StrawberryShortake",
+    "Brownie",
+    "Yellow",
+    "CandyApple",
+    "Carrot",
+    "Cherry",
+    "ChocolateChunk",
+    "ChocolatePeanut",
+    "OrangeDream",
+    "Pumpkin",
+    "RedVelvet",
+    "VanillaCream",
+};
+
+const char* flavorPath(const char* format) {
+    const char* name = Config::getFlavor();
+    return engine::String::createWithFormat(format, name, name)->c_str();
+}
+
+}  // namespace
+
+const char* Config::getFlavorName(int index) {
+    return index >= 0 && index < kFlavorCount ? kFlavorNames[index] : kFlavorNames[0];
+}
+
+const char* Config::getFlavor() {
+    return getFlavorName(GameMaster::getInstance()->getFlavor());
+}
+
+engine::String* Config::getFlavorNameInChoose() {
+    const char* name = getFlavor();
+    return engine::String::createWithFormat("flavor/%s/%s.png", name, name);
+}
+
+const char* Config::getFlavorNameSkin() {
+    return flavorPath("flavor/%s/%s_skin.png");
+}
+
+const char* Config::getFlavorNameBaked() {
+    return flavorPath("flavor/%s/%s_baked.png");
+}
+
+const char* Config::getFlavorNameInPan() {
+    return flavorPath("flavor/%s/%s_baked_in_pan.png");
+}
+
+const char* Config::getFlavorNameDec() {
+    return flavorPath("flavor/%s/%s_dec.png");
+}
+
+const char* Config::getFlavorNameIcon() {
+    return flavorPath("flavor/%s/%s_icon.png");
+}
+
+const char* Config::getFlavorNameAnimate() {
+    return flavorPath("flavor/%s/%s_batter");
+}

@@ -1,0 +1,74 @@
+#include "app/GameMaster.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "platform/SystemFunctions.h"
+#include "screens/HomeLayer.h"
+#include "screens/LoadingPage.h"
+
+namespace {
+
+// Screens of the chain that are not in the game yet: say so and stay.
+void notBuiltYet(const char* screen) {
+    engine::log("GameMaster: the %s screen is not built yet", screen);
+}
+
+}  // namespace
+
+GameMaster* GameMaster::getInstance() {
+    static auto* instance = new GameMaster();
+    return instance;
+}
+
+void GameMaster::goToScene(engine::Scene* scene) {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene() || director->getSceneCount() > 0) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
+void GameMaster::goToLoadingPage() {
+    goToScene(LoadingPage::scene());
+}
+
+void GameMaster::goToHomeLayer() {
+    goToScene(HomeLayer::scene());
+}
+
+void GameMaster::goToFlavorPickLayer() {
+    notBuiltYet("flavor pick");
+}
+
+void GameMaster::goToMixLayer() {
+    notBuiltYet("mixing");
+}
+
+void GameMaster::goToPourLayer() {
+    notBuiltYet("pouring");
+}
+
+void GameMaster::goToBakeLayer() {
+    notBuiltYet("baking");
+}
+
+void GameMaster::goToCookDoneLayer() {
+    notBuiltYet("cook-done");
+}
+
+void GameMaster::goToDecorationLayer() {
+    notBuiltYet("decoration");
+}
+
+void GameMaster::goToShareLayer() {
+    notBuiltYet("share");
+}
+
+void GameMaster::goToFavLayer() {
+    notBuiltYet("favorites gallery");
+}
+
+void GameMaster::goToMoreGame() {
+    SystemFunctions().showMoreGame();
+}

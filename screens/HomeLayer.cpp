@@ -1,0 +1,151 @@
+#include "screens/HomeLayer.h"
+
+#include "app/AudioController.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "platform/AdsLoadingLayer.h"
+#include "platform/AdsManager.h"
+#include "platform/SystemFunctions.h"
+
+using namespace engine;
+
+namespace {
+constexpr intptr_t kExitQuestion = 101;
+}
+
+Scene* HomeLayer::scene() {
+    Scene* scene = Scene::create();
+    if (HomeLayer* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+HomeLayer* HomeLayer::create() {
+    return makeAutoreleased<HomeLayer>();
+}
+
+bool HomeLayer::init() {
+    if (!Layer::init())
+        return false;
+    initWithUI();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    return true;
+}
+
+void HomeLayer::initWithUI() {
+    initBackground();
+    initButton();
+}
+
+void HomeLayer::initBackground() {
+    Size design = VisibleRect::getDesignSize();
+    Sprite* background = Sprite::create("start/start bg.jpg");
+    background->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
+    addChild(background, 0);
+
+    Sprite* logo = Sprite::create("start/logo.png");
+    logo->setPosition(VisibleRect::getPosition(320, 1400));
+    addChild(logo, 0);
+    logo->runAction(
+        Sequence::create({MoveBy::create(1, {0, -600}), JumpBy::create(1, {0, 0}, 40, 2)}));
+}
+
+Button* HomeLayer::addButton(const char* picture, float x, float y, int tag) {
+    Button* button = Button::create(picture);
+    button->setPosition(VisibleRect::getPosition(x, y));
+    button->setTouchCallback(
+        [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    addChild(button, 20, tag);
+    return button;
+}
+
+void HomeLayer::initButton() {
+    Button* play = addButton("start/btn_play.png", 319, 192, kPlayTag);
+    play->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.0f)})));
+    addButton("start/btn_more games.png", 526, 181, kMoreGamesTag);
+    Button* sound = AudioController::getInstance()->initWithAudioBtn();
+    sound->setPosition(VisibleRect::getPosition(67, 896));
+    addChild(sound, 20);
+    addButton("start/btn_fav.png", 110, 181.05f, kFavoritesTag);
+}
+
+void HomeLayer::onEnter() {
+    Layer::onEnter();
+    AdsManager::getInstance()->removeAds(kTypeBannerAds);
+}
+
+void HomeLayer::onExit() {
+    Layer::onExit();
+    Director::getInstance()->getTextureCache()->removeUnusedTextures();
+}
+
+void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended)
+        return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button)
+        return;
+    switch (button->getTag()) {
+        case kPlayTag:
+            button->setTouchEnabled(false);
+            AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+            AdLoadingLayerBase::loadingDoneCallback = [] {
+                GameMaster::getInstance()->goToFlavorPickLayer();
+                AdsManager::getInstance()->showAds(kTypeBannerAds);
+            };
+            AudioEngine::getInstance()->playEffect("sound/start.mp3", false, 1.0f, 0, 1.0f);
+            break;
+        case kMoreGamesTag:
+            GameMaster::getInstance()->goToMoreGame();
+            break;
+        case kFavoritesTag:
+            GameMaster::getInstance()->goToFavLayer();
+            break;
+        default:
+            break;
+    }
+}
+
+void HomeLayer::onKeyReleased(int keyCode, Event*) {
+    log("1");
+    log("%d", keyCode);
+    if (Node* dialog = getChildByTag(kDialogTag)) {
+        log("2");
+        removeChild(dialog, true);
+        return;
+    }
+    if (keyCode != kKeyBack)
+        return;
+    log("4");
+    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kExitQuestion), 2);
+    dialog->setContentText("Are you sure you want to exit?");
+    dialog->setPositiveBtnText("");
+    dialog->setNegativeBtnText("");
+    dialog->setCallback(this);
+    dialog->setFuncType(101);
+    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
+    addChild(dialog, 9999, kDialogTag);
+}
+
+void HomeLayer::onPositiveClick(void* userData) {
+    if (reinterpret_cast<intptr_t>(userData) != kExitQuestion)
+        return;
+    Analytics::getInstance()->endSession();
+    Director::getInstance()->end();
+}
+
+void HomeLayer::onNegativeClick(void*) {}

@@ -1,0 +1,59 @@
+#include "screens/LoadingPage.h"
+
+#include "app/AudioController.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Armature.h"
+#include "engine/scene/ArmatureLibrary.h"
+#include "engine/scene/ArmaturePlayer.h"
+#include "engine/scene/Scene.h"
+#include "platform/SystemFunctions.h"
+
+using namespace engine;
+
+Scene* LoadingPage::scene() {
+    Scene* scene = Scene::create();
+    if (LoadingPage* page = create())
+        scene->addChild(page);
+    return scene;
+}
+
+LoadingPage* LoadingPage::create() {
+    return makeAutoreleased<LoadingPage>();
+}
+
+bool LoadingPage::init() {
+    if (!Layer::init())
+        return false;
+    addChild(ColorLayer::create({255, 125, 1, 255}, 9999, 9999));
+
+    ArmatureLibrary::getInstance()->addArmatureFileInfo("tavvi/tavvi.ExportJson");
+    Armature* splash = Armature::create("tavvi");
+    splash->setScale(0.6f);
+    VisibleRect::setPosition(splash, 320, 640);
+    splash->getAnimation()->play(0);
+    addChild(splash);
+
+    AudioEngine::getInstance()->playEffect("tavvi/loading.mp3", false, 1.0f, 0, 1.0f);
+
+    splash->getAnimation()->setMovementEventCallFunc(
+        [this](Armature*, MovementEventType type, const std::string&) {
+            if (type != MovementEventType::Complete)
+                return;
+            runAction(Sequence::create(
+                {DelayTime::create(0.2f), CallFunc::create([this] { goToNextPage(); })}));
+        });
+    return true;
+}
+
+void LoadingPage::goToNextPage() {
+    AudioController::getInstance()->playBackGroundMusic();
+    GameMaster::getInstance()->goToHomeLayer();
+    SystemFunctions().showNewsBlast(kNewsBlastModeDefault);
+    Director::getInstance()->getTextureCache()->removeUnusedTextures();
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "app/AudioController.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/Event.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Menu.h"
+#include "platform/AdLoadingLayerBase.h"
+#include "screens/HomeLayer.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/LogCapture.h"
+#include "ui/Dialog.h"
+
+using namespace engine;
+
+class HomeLayerTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        AudioController::getInstance()->init();
+        GameMaster::getInstance()->goToHomeLayer();
+        frame();
+        home_ = runningLayer<HomeLayer>();
+        ASSERT_NE(home_, nullptr);
+    }
+    // Taps the middle of the home screen's child with `tag`.
+    void tapChild(Node* parent, int tag) {
+        Node* child = parent->getChildByTag(tag);
+        ASSERT_NE(child, nullptr) << tag;
+        Size size = child->getContentSize();
+        Vec2 centre = child->convertToWorldSpace({size.width / 2, size.height / 2});
+        tap(centre.x, centre.y);
+    }
+    Vec2 dialogButton(size_t index) {
+        auto* dialog = static_cast<Dialog*>(home_->getChildByTag(HomeLayer::kDialogTag));
+        Node* item = dialog->getMenu()->getChildren()[index];
+        Size size = item->getContentSize();
+        return item->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    HomeLayer* home_ = nullptr;
+};
+
+TEST_F(HomeLayerTest, PlayTwiceGoesThroughOneOverlayAndMovesOnOnce) {
+    testsupport::LogCapture logs;
+    step(2.5f);  // the logo has landed; the play button pulses
+    tapChild(home_, HomeLayer::kPlayTag);
+    tapChild(home_, HomeLayer::kPlayTag);
+    frame();
+    ASSERT_NE(AdLoadingLayerBase::current(), nullptr);
+    EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/start.mp3");
+    EXPECT_TRUE(runUntil([] { return AdLoadingLayerBase::current() == nullptr; }, 6));
+    EXPECT_EQ(logs.count("flavor pick screen is not built yet"), 1);
+}
+
+TEST_F(HomeLayerTest, BackAsksToExitAndAnyKeyClosesTheQuestion) {
+    key(kKeyBack);
+    ASSERT_NE(home_->getChildByTag(HomeLayer::kDialogTag), nullptr);
+    key(kKeyBack);
+    EXPECT_EQ(home_->getChildByTag(HomeLayer::kDialogTag), nullptr);
+    key(kKeyBack);
+    key(120);
+    EXPECT_EQ(home_->getChildByTag(HomeLayer::kDialogTag), nullptr);
+    key(120);  // no question up: other keys do nothing
+    EXPECT_EQ(home_->getChildByTag(HomeLayer::kDialogTag), nullptr);
+}
+
+TEST_F(HomeLayerTest, NoKeepsTheGameAndYesEndsIt) {
+    key(kKeyBack);
+    Vec2 no = dialogButton(0);
+    tap(no.x, no.y);
+    step(0.3f);
+    EXPECT_FALSE(director()->isEnding());
+    EXPECT_EQ(runningLayer<HomeLayer>(), home_);
+
+    key(kKeyBack);
+    Vec2 yes = dialogButton(1);
+    tap(yes.x, yes.y);
+    step(0.3f);
+    EXPECT_TRUE(director()->isEnding());
+}
+
+TEST_F(HomeLayerTest, TheSoundSwitchTogglesAndIsRemembered) {
+    tapChild(home_, AudioController::kAudioChannel);
+    EXPECT_FALSE(Settings::getInstance()->getBoolForKey("audioStatus", true));
+    EXPECT_EQ(AudioEngine::getInstance()->getEffectsVolume(), 0);
+    tapChild(home_, AudioController::kAudioChannel);
+    EXPECT_TRUE(Settings::getInstance()->getBoolForKey("audioStatus"));
+    EXPECT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 1);
+}
+
+TEST_F(HomeLayerTest, TheLogoDropsAndBouncesToItsPlace) {
+    Node* logo = nullptr;
+    for (Node* child : home_->getChildren()) {
+        if (child->getLocalZOrder() == 0 && child->getPositionY() > 1000)
+            logo = child;
+    }
+    ASSERT_NE(logo, nullptr);
+    step(2);
+    EXPECT_EQ(logo->getPosition(), Vec2(320, 800));
+}

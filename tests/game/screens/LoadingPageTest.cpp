@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/audio/AudioEngine.h"
+#include "screens/HomeLayer.h"
+#include "screens/LoadingPage.h"
+#include "tests/support/HeadlessGame.h"
+
+using namespace engine;
+
+class LoadingPageTest : public testsupport::HeadlessGame {};
+
+TEST_F(LoadingPageTest, TheSplashPlaysItsJingleThenTheMusicStartsAndHomeFollows) {
+    VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+    GameMaster::getInstance()->goToLoadingPage();
+    frame();
+    ASSERT_NE(runningLayer<LoadingPage>(), nullptr);
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_FALSE(audio->startedEffects().empty());
+    EXPECT_EQ(audio->startedEffects().front(), "tavvi/loading.mp3");
+    EXPECT_TRUE(audio->startedMusic().empty());
+
+    tap(320, 480);  // touches do nothing here
+    key(6);
+    EXPECT_NE(runningLayer<LoadingPage>(), nullptr);
+
+    EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 6));
+    ASSERT_FALSE(audio->startedMusic().empty());
+    EXPECT_EQ(audio->startedMusic().back(), "sound/funny-sunny-day.mp3");
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/VisibleRect.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/Event.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+#include "platform/AdLoadingLayerBase.h"
+#include "screens/HomeLayer.h"
+#include "tests/support/HeadlessGame.h"
+#include "ui/BaseLayer.h"
+
+using namespace engine;
+
+namespace {
+
+// A step screen that records which hooks ran.
+class StepScreen : public BaseLayer {
+  public:
+    static StepScreen* create() { return makeAutoreleased<StepScreen>(); }
+    void nextBtnClicked() override {
+        hooks.push_back(getNextBtn()->isVisible() ? "next (shown)" : "next");
+    }
+    void resetBtnClicked() override { hooks.push_back("reset"); }
+    void favBtnClicked() override { hooks.push_back("fav"); }
+    void newOneBtnClicked() override { hooks.push_back("new one"); }
+    std::vector<std::string> hooks;
+};
+
+}  // namespace
+
+class BaseLayerTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        screen_ = StepScreen::create();
+        Scene* scene = Scene::create();
+        scene->addChild(screen_);
+        director()->runWithScene(scene);
+        frame();
+    }
+    void press(Node* node) {
+        node->setVisible(true);
+        Size size = node->getContentSize();
+        Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+        tap(centre.x, centre.y);
+    }
+    // Answers the open question with yes (index 1) or no (index 0).
+    void answer(size_t index) {
+        auto* dialog = static_cast<Dialog*>(screen_->getChildByTag(BaseLayer::kDialogTag));
+        ASSERT_NE(dialog, nullptr);
+        Node* item = dialog->getMenu()->getChildren()[index];
+        Size size = item->getContentSize();
+        Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
+        tap(centre.x, centre.y);
+        step(0.3f);
+    }
+    StepScreen* screen_ = nullptr;
+};
+
+TEST_F(BaseLayerTest, EverythingIsHiddenAtCreationAndRawTouchesAreOff) {
+    for (Node* node : std::initializer_list<Node*>{
+             screen_->getNextBtn(), screen_->getResetBtn(), screen_->getLastBtn(),
+             screen_->getFavBtn(), screen_->getHomeBtn(), screen_->getMoreGamesBtn(),
+             screen_->getHintSprite()}) {
+        EXPECT_FALSE(node->isVisible());
+    }
+    EXPECT_FALSE(screen_->getTouchListener()->isRegistered());
+    EXPECT_EQ(screen_->getNextBtn()->getTag(), 206);
+    EXPECT_EQ(screen_->getNextBtn()->getAnchorPoint(), Vec2(1, 0));
+    EXPECT_EQ(screen_->getNextBtn()->getPosition(), Vec2(630, 110));
+    EXPECT_EQ(screen_->getHomeBtn()->getPosition(), Vec2(630, 950));
+    EXPECT_EQ(screen_->getHintSprite()->getPosition(), Vec2(320, 167));
+}
+
+TEST_F(BaseLayerTest, NextHidesItselfBeforeTheHookAndPlaysItsSound) {
+    press(screen_->getNextBtn());
+    EXPECT_EQ(screen_->hooks, std::vector<std::string>{"next"});
+    EXPECT_FALSE(screen_->getNextBtn()->isVisible());
+    EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/next.mp3");
+}
+
+TEST_F(BaseLayerTest, EachConfirmationCallsOnlyItsHook) {
+    press(screen_->getHomeBtn());
+    answer(1);
+    press(screen_->getResetBtn());
+    answer(1);
+    press(screen_->getFavBtn());
+    answer(1);
+    press(screen_->getFavBtn());
+    answer(0);
+    EXPECT_EQ(screen_->hooks, (std::vector<std::string>{"new one", "reset", "fav"}));
+}
+
+TEST_F(BaseLayerTest, BackClosesAnOpenQuestionSilentlyThenAsksToStartOver) {
+    press(screen_->getResetBtn());
+    key(kKeyBack);
+    EXPECT_EQ(screen_->getChildByTag(BaseLayer::kDialogTag), nullptr);
+    EXPECT_TRUE(screen_->hooks.empty());
+    key(kKeyBack);
+    auto* dialog = static_cast<Dialog*>(screen_->getChildByTag(BaseLayer::kDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getFuncType(), 101);
+}
+
+TEST_F(BaseLayerTest, StartingOverGoesHomeOnlyWhenTheOverlayIsDone) {
+    key(kKeyBack);
+    answer(1);
+    frame();
+    ASSERT_NE(AdLoadingLayerBase::current(), nullptr);
+    EXPECT_EQ(runningLayer<StepScreen>(), screen_);
+    EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 6));
+}
+
+TEST_F(BaseLayerTest, LastPagePopsOnceAndLeavingEmptiesTheTextureCache) {
+    Scene* top = Scene::create();
+    StepScreen* pushed = StepScreen::create();
+    top->addChild(pushed);
+    director()->pushScene(top);
+    frame();
+    press(pushed->getLastBtn());
+    frame();
+    EXPECT_EQ(runningLayer<StepScreen>(), screen_);
+    EXPECT_FALSE(pushed->getLastBtn()->isEnabled());
+    EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/previouspage.mp3");
+    // The pushed screen left the stage and emptied the cache; nothing is loaded since.
+    EXPECT_EQ(director()->getTextureCache()->count(), 0u);
+}

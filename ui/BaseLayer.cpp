@@ -1,0 +1,197 @@
+#include "ui/BaseLayer.h"
+
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "platform/AdsLoadingLayer.h"
+#include "platform/AdsManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr intptr_t kHomeQuestion = 101;
+constexpr intptr_t kResetQuestion = 102;
+constexpr intptr_t kFavoriteQuestion = 103;
+constexpr intptr_t kBackKeyQuestion = 105;
+constexpr const char* kStartOver = "Are you sure you want to start over?";
+
+void playEffect(const char* path) {
+    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
+}
+
+}  // namespace
+
+BaseLayer::~BaseLayer() = default;
+
+bool BaseLayer::init() {
+    if (!Layer::init())
+        return false;
+    initBtn();
+    initListener();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    return true;
+}
+
+Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, int tag) {
+    Button* button = Button::create(picture, "", "");
+    button->setAnchorPoint(anchor);
+    button->setPosition(position);
+    button->setTouchCallback(
+        [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    addChild(button, 99, tag);
+    return button;
+}
+
+void BaseLayer::initBtn() {
+    const float band = kBannerHeight;
+    log("getAdViewHeight%f,", band);
+    nextBtn_ =
+        makeButton("start/btn_next.png", {1, 0},
+                   VisibleRect::getPosition(10, band + 10, kBorderRight, kBorderBottom), kNextTag);
+    homeBtn_ = makeButton("start/btn_home.png", {1, 1},
+                          VisibleRect::getPosition(10, 10, kBorderRight, kBorderTop), kHomeTag);
+    resetBtn_ = makeButton("start/btn_reset.png", {1, 0},
+                           VisibleRect::getPosition(10, band + 120, kBorderRight, kBorderBottom),
+                           kResetTag);
+    lastBtn_ = makeButton("start/btn_last.png", {0, 0},
+                          VisibleRect::getPosition(10, band + 10, kBorderLeft, kBorderBottom),
+                          kLastPageTag);
+    favBtn_ = makeButton("start/btn_fav_h.png", {1, 0},
+                         VisibleRect::getPosition(10, band + 120, kBorderRight, kBorderBottom),
+                         kFavoritesTag);
+    hintSprite_ = Sprite::create();
+    hintSprite_->setPosition(VisibleRect::getPosition(320, band + 67));
+    addChild(hintSprite_, 99);
+    moreGamesBtn_ = makeButton("start/btn_more games_h.png", {1, 0},
+                               VisibleRect::getPosition(10, band + 10, kBorderRight, kBorderBottom),
+                               kMoreGamesTag);
+    for (Node* node : std::initializer_list<Node*>{nextBtn_, resetBtn_, lastBtn_, favBtn_, homeBtn_,
+                                                   hintSprite_, moreGamesBtn_}) {
+        node->setVisible(false);
+    }
+}
+
+void BaseLayer::initListener() {
+    touchListener_ = EventListenerTouchOneByOne::create();
+}
+
+void BaseLayer::setBackground(const char* path) {
+    Size design = VisibleRect::getDesignSize();
+    background_ = Sprite::create(path ? path : "");
+    background_->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
+    addChild(background_, 0);
+}
+
+void BaseLayer::setHint(const char* path) {
+    if (!hintSprite_)
+        return;
+    hintSprite_->setVisible(true);
+    hintSprite_->setTexture(path ? path : "");
+}
+
+void BaseLayer::onEnter() {
+    Layer::onEnter();
+}
+
+void BaseLayer::onExit() {
+    Layer::onExit();
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    cache->removeUnusedTextures();
+    cache->removeAllTextures();
+}
+
+void BaseLayer::touchEvent(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended)
+        return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button)
+        return;
+    switch (button->getTag()) {
+        case kMoreGamesTag:
+            GameMaster::getInstance()->goToMoreGame();
+            break;
+        case kFavoritesTag:
+            openConfirmation(kFavoriteQuestion, "Do you want to add your cupcake to favorite?");
+            break;
+        case kLastPageTag:
+            Director::getInstance()->popScene();
+            playEffect("sound/previouspage.mp3");
+            button->setEnabled(false);
+            break;
+        case kNextTag:
+            button->setVisible(false);
+            log("========next clicked======");
+            nextBtnClicked();
+            playEffect("sound/next.mp3");
+            break;
+        case kResetTag:
+            openConfirmation(kResetQuestion, "Do you want to reset your cupcake?");
+            break;
+        case kHomeTag:
+            openConfirmation(kHomeQuestion, kStartOver);
+            break;
+        default:
+            break;
+    }
+}
+
+Dialog* BaseLayer::openConfirmation(intptr_t userData, const char* text) {
+    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(userData), 2);
+    dialog->setContentText(text);
+    dialog->setPositiveBtnText("");
+    dialog->setNegativeBtnText("");
+    dialog->setCallback(this);
+    if (userData != kBackKeyQuestion)
+        dialog->setAnchorPoint({0, 0});
+    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
+    addChild(dialog, 9999, kDialogTag);
+    return dialog;
+}
+
+void BaseLayer::onPositiveClick(void* userData) {
+    switch (reinterpret_cast<intptr_t>(userData)) {
+        case kHomeQuestion:
+            newOneBtnClicked();
+            playEffect("sound/next.mp3");
+            break;
+        case kResetQuestion:
+            resetBtnClicked();
+            playEffect("sound/reset.mp3");
+            break;
+        case kFavoriteQuestion:
+            favBtnClicked();
+            playEffect("sound/reset.mp3");
+            break;
+        case kBackKeyQuestion:
+            AudioEngine::getInstance()->stopAllEffects();
+            playEffect("sound/next.mp3");
+            AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0);
+            AdLoadingLayerBase::loadingDoneCallback = [] {
+                GameMaster::getInstance()->goToHomeLayer();
+                AdsManager::getInstance()->showAds(kTypeBannerAds);
+            };
+            break;
+        default:
+            break;
+    }
+}
+
+void BaseLayer::onNegativeClick(void*) {}
+
+void BaseLayer::onKeyReleased(int keyCode, Event*) {
+    log("%d", keyCode);
+    if (Node* dialog = getChildByTag(kDialogTag)) {
+        removeChild(dialog, true);
+        return;
+    }
+    if (keyCode == kKeyBack)
+        openConfirmation(kBackKeyQuestion, kStartOver)->setFuncType(101);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Label;
+class Menu;
+class MenuItemImage;
+}  // namespace engine
+
+// What a dialog's listener hears: which button closed it, with the user data
+// the dialog was made with.
+class DialogCallback {
+  public:
+    virtual void onNegativeClick(void* userData) = 0;
+    virtual void onPositiveClick(void* userData) = 0;
+};
+
+// A tag only logged by the dialog (the back-key confirmations set 101).
+using DialogFuncType = int;
+
+// The game's one popup: dims the screen, swallows every touch its buttons do
+// not take, and when a button is tapped plays a short closing animation,
+// removes itself and reports the answer once. Removing it by its tag (129 on
+// the screens) closes it without an answer.
+// Ownership: the children are the scene graph's; the callback is not owned.
+class Dialog : public engine::ColorLayer {
+  public:
+    // A dialog of `size` (width, height) with `buttons` 1 ("ok") or 2 ("no", "yes").
+    static Dialog* create(engine::Size size, void* userData, int buttons);
+
+    virtual void setContentText(const char* text);
+    virtual void setPositiveBtnText(const char* text);
+    virtual void setNegativeBtnText(const char* text);
+    virtual void setTitleText(const char* text);
+    virtual DialogFuncType getFuncType() const { return funcType_; }
+    virtual void setFuncType(DialogFuncType type) { funcType_ = type; }
+
+    void setCallback(DialogCallback* callback) { callback_ = callback; }
+    // Places the content label below the title.
+    void refreshPosition();
+    // The action of both buttons.
+    void onClick(engine::Ref* sender);
+    // Closes with the positive answer.
+    void onBack();
+    // Closes with the negative answer.
+    void dismiss();
+
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // For tests: the menu of the buttons and the content label.
+    engine::Menu* getMenu() const { return menu_; }
+    engine::Label* getContentLabel() const { return contentLabel_; }
+    engine::Node* getContentLayer() const { return contentLayer_; }
+
+    static constexpr int kNegativeValue = 1;
+    static constexpr int kPositiveValue = 99;
+
+  private:
+    engine::MenuItemImage* makeButton(const char* picture, int value, engine::Color3B textColor,
+                                      engine::Label** label);
+    void close(bool positive);
+
+    engine::Label* titleLabel_ = nullptr;
+    engine::ColorLayer* contentLayer_ = nullptr;
+    engine::Label* contentLabel_ = nullptr;
+    engine::Label* positiveLabel_ = nullptr;
+    engine::Label* negativeLabel_ = nullptr;
+    DialogCallback* callback_ = nullptr;
+    engine::Size size_;
+    int buttons_ = 2;
+    void* userData_ = nullptr;
+    engine::Menu* menu_ = nullptr;
+    DialogFuncType funcType_ = 0;
+};
