@@ -10,8 +10,6 @@
 
 namespace engine {
 
-class Event;
-
 // What happened to a touch on a button: began on it, moved, ended (released
 // inside the button) or canceled (released outside, or taken away).
 enum class TouchEventType { Began, Moved, Ended, Canceled };

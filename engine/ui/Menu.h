@@ -10,8 +10,6 @@
 
 namespace engine {
 
-class Event;
-
 // A row or column of menu items that follows one touch at a time: the item
 // under the finger is selected, and the item under the finger when it lifts is
 // activated. A disabled or hidden menu ignores touches.

@@ -31,8 +31,6 @@ class MenuItem : public Node {
     // A value for the caller's own use (default 0).
     void setUserValue(int value) { userValue_ = value; }
     int getUserValue() const { return userValue_; }
-    // The item's content rectangle in its parent's space.
-    Rect rect() const { return getBoundingBox(); }
 
     MenuItem() = default;
 

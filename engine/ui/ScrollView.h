@@ -9,8 +9,6 @@
 
 namespace engine {
 
-class Event;
-
 namespace detail {
 class ContentOffsetTo;
 }
