@@ -166,7 +166,7 @@ TEST_F(RenderTargetTest, RefusesSizesItCannotMake) {
 TEST_F(RenderTargetTest, SavedPngRoundTripsSemiTransparentPixels) {
     const std::string half = dataDir() + "half.png";
     ASSERT_TRUE(testsupport::writePicture(half, 10, 10, {200, 100, 50, 128}));
-    RenderTarget* canvas = RenderTarget::create(40, 30);
+    RefPtr<RenderTarget> canvas = RenderTarget::create(40, 30);  // kept past the frame
     Sprite* glass = Sprite::create(half);
     glass->setAnchorPoint({0, 0});
     Sprite* red = Sprite::create(red_);
@@ -222,7 +222,7 @@ TEST_F(RenderTargetTest, SavedPngRoundTripsSemiTransparentPixels) {
 }
 
 TEST_F(RenderTargetTest, AFailedSaveLeavesNoFileAndReportsOnce) {
-    RenderTarget* canvas = RenderTarget::create(16, 16);
+    RefPtr<RenderTarget> canvas = RenderTarget::create(16, 16);  // kept past the frames
     struct Case {
         const char* name;
         bool acceptedAtOnce;
