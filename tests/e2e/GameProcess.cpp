@@ -30,13 +30,16 @@ std::string makeTempFolder() {
 
 Run runGame(const std::vector<std::string>& args) {
     std::string command = quoted(CK_GAME_BINARY) + " --headless";
-    bool hasDataDir = false;
+    bool hasDataDir = false, hasAssets = false;
     for (const std::string& arg : args) {
         command += " " + quoted(arg);
         hasDataDir = hasDataDir || arg == "--data-dir";
+        hasAssets = hasAssets || arg == "--assets";
     }
     if (!hasDataDir)
         command += " --data-dir " + quoted(makeTempFolder());
+    if (!hasAssets)
+        command += " --assets " + quoted(CK_TEST_ASSETS);
     command += " 2>&1";
 
     Run run;

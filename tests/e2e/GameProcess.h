@@ -11,8 +11,8 @@ struct Run {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the game executable headless with `args` (plus a fresh --data-dir unless
-// one is given), waits for it and collects its output.
+// Runs the game executable headless with `args` (plus a fresh --data-dir and the
+// tests' asset folder unless given), waits for it and collects its output.
 Run runGame(const std::vector<std::string>& args);
 
 // A new empty folder under the system's temporary folder.

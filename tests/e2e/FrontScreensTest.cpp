@@ -1,0 +1,94 @@
+// The front screens as a player meets them: launch, home, the exit question,
+// and the sound switch remembered from one run to the next.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/GameProcess.h"
+
+namespace {
+
+// Points of the home screen in design units (the 640 x 960 window needs no offset).
+constexpr const char* kSoundSwitch = "67 896";
+constexpr const char* kExitYes = "411 406";
+
+std::string writeScript(const std::string& folder, const std::string& name,
+                        const std::string& text) {
+    std::string path = folder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The colour at (x, y) from the top-left of a screenshot.
+SDL_Color pixel(const std::string& path, int x, int y) {
+    SDL_Color colour{0, 0, 0, 0};
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return colour;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        return colour;
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    colour = {p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgba);
+    return colour;
+}
+
+bool bluish(SDL_Color c) {
+    return c.b > c.r + 60;
+}
+
+}  // namespace
+
+TEST(FrontScreens, LaunchReachesHomeAndYesToTheExitQuestionEndsTheGame) {
+    std::string folder = e2e::makeTempFolder();
+    std::string script =
+        writeScript(folder, "exit.txt",
+                    std::string("wait 3.5\nkey back\nwait 0.5\nscreenshot question\ntap ") +
+                        kExitYes + "\nwait 2\nscreenshot still-running\n");
+    e2e::Run run = e2e::runGame({"--trace", "--script", script, "--screenshots", folder});
+    EXPECT_EQ(run.status, 0) << run.output;
+    size_t loading = run.output.find("scene LoadingPage");
+    size_t home = run.output.find("scene HomeLayer");
+    EXPECT_NE(loading, std::string::npos) << run.output;
+    EXPECT_NE(home, std::string::npos) << run.output;
+    EXPECT_LT(loading, home);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/question.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/still-running.png")) << "the game did not end";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FrontScreens, TheSoundSwitchIsRememberedAcrossRuns) {
+    std::string folder = e2e::makeTempFolder();
+    std::string data = folder + "/data";
+    std::string off = writeScript(
+        folder, "off.txt",
+        std::string("wait 3.5\nscreenshot before\ntap ") + kSoundSwitch + "\nwait 0.2\nquit\n");
+    e2e::Run first = e2e::runGame({"--script", off, "--data-dir", data, "--screenshots", folder});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(readFile(data + "/settings.json").find("\"audioStatus\": false"), std::string::npos)
+        << readFile(data + "/settings.json");
+
+    std::string on = writeScript(
+        folder, "on.txt",
+        std::string("wait 3.5\nscreenshot after\ntap ") + kSoundSwitch + "\nwait 0.2\nquit\n");
+    e2e::Run second = e2e::runGame({"--script", on, "--data-dir", data, "--screenshots", folder});
+    ASSERT_EQ(second.status, 0) << second.output;
+    // The switch is blue when on and grey when off, on its left edge.
+    EXPECT_TRUE(bluish(pixel(folder + "/before.png", 32, 64)));
+    EXPECT_FALSE(bluish(pixel(folder + "/after.png", 32, 64)));
+    EXPECT_NE(readFile(data + "/settings.json").find("\"audioStatus\": true"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
