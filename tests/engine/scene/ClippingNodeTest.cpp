@@ -8,6 +8,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
 
@@ -168,4 +169,17 @@ TEST_F(ClippingNodeTest, WithoutAStencilChildrenAreDrawnUnclipped) {
     clip->addChild(block(kRed, 0, 0, 50, 50));
     scene_->addChild(clip);
     EXPECT_EQ(pixelAt(25, 25), kRed);
+}
+
+TEST_F(ClippingNodeTest, ClipsInsideAScrollViewsScissor) {
+    ScrollView* view = ScrollView::create({100, 100});  // world x, y 20..120
+    view->setPosition(20, 20);
+    ClippingNode* clip = ClippingNode::create(block(kWhite, 50, 50, 150, 150));  // world 70..220
+    clip->addChild(block(kRed, 0, 0, 300, 300));
+    view->getContainer()->addChild(clip);
+    scene_->addChild(view);
+    EXPECT_EQ(pixelAt(100, 100), kRed);
+    EXPECT_EQ(pixelAt(60, 100), kWhite);   // in the view, outside the stencil
+    EXPECT_EQ(pixelAt(130, 100), kWhite);  // in the stencil, outside the view
+    EXPECT_EQ(pixelAt(100, 130), kWhite);
 }
