@@ -142,7 +142,7 @@ bool Host::openWindow() {
             defaultWindowSize(width, height);
         }
     }
-    window_.reset(engine::Window::create("My Game", width, height, windowOptions));
+    window_.reset(engine::Window::create("Cupcake Kitchen", width, height, windowOptions));
     if (!window_) {
         std::fprintf(stderr, "cupcake-kitchen: cannot open a window: %s\n", SDL_GetError());
         return false;
