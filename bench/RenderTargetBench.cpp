@@ -97,7 +97,6 @@ void BM_BrushStrokeIntoCanvas(benchmark::State& state) {
     state.counters["per_dab"] =
         benchmark::Counter(static_cast<double>(state.iterations() * kDabs),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ProgramState::purge();
     director->purge();
 }
 
