@@ -139,12 +139,7 @@ TEST_F(AssetFilesTest, EveryListedFileIsBuiltAndNothingElse) {
         if (!item.is_regular_file())
             continue;
         std::string name = fs::relative(item.path(), CK_TEST_ASSETS).generic_string();
-        // CMake keeps this folder's own build files here too (the assets/ source folder
-        // builds into it); the game never loads them.
-        static const std::set<std::string> cmakeFiles = {"Makefile", "cmake_install.cmake",
-                                                         "CTestTestfile.cmake", "build.ninja"};
-        if (name == "contact-sheet.png" || cmakeFiles.count(name) ||
-            name.rfind("CMakeFiles/", 0) == 0)
+        if (name == "contact-sheet.png")
             continue;
         EXPECT_NE(assettest::findEntry(name), nullptr) << name << " is built but not listed";
     }
@@ -208,14 +203,11 @@ TEST_F(AssetFilesTest, EffectsShareOneLoudnessAndTheTuneIsQuieter) {
     double median = levels[levels.size() / 2];
     for (const auto& e : effects)
         EXPECT_NEAR(e.second, median, 4.0) << e.first << " is not as loud as the other effects";
-    if (assettest::findEntry(kMusic)) {
-        EXPECT_LT(music, median - 3) << "the tune is not quieter than the effects";
-    }
+    EXPECT_LT(music, median - 3) << "the tune is not quieter than the effects";
 }
 
 TEST_F(AssetFilesTest, TheTuneIsLongAndPlaysAsMusic) {
-    if (!assettest::findEntry(kMusic))
-        GTEST_SKIP() << "no tune listed yet";
+    ASSERT_NE(assettest::findEntry(kMusic), nullptr) << "the background tune is not listed";
     Mix_Music* music = Mix_LoadMUS(builtPath(kMusic).c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_GE(Mix_MusicDuration(music), 30.0);
