@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "platform/SystemFunctions.h"
+#include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"
 
@@ -38,7 +39,7 @@ void GameMaster::goToHomeLayer() {
 }
 
 void GameMaster::goToFlavorPickLayer() {
-    notBuiltYet("flavor pick");
+    goToScene(FlavorPickLayer::scene());
 }
 
 void GameMaster::goToMixLayer() {

@@ -9,9 +9,9 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
+#include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 #include "ui/Dialog.h"
 
 using namespace engine;
@@ -45,7 +45,12 @@ class HomeLayerTest : public testsupport::HeadlessGame {
 };
 
 TEST_F(HomeLayerTest, PlayTwiceGoesThroughOneOverlayAndMovesOnOnce) {
-    testsupport::LogCapture logs;
+    int flavorPicks = 0;
+    director()->setSceneChangeObserver([&flavorPicks](Scene* scene) {
+        if (scene->getChildrenCount() > 0 &&
+            dynamic_cast<FlavorPickLayer*>(scene->getChildren()[0]))
+            ++flavorPicks;
+    });
     step(2.5f);  // the logo has landed; the play button pulses
     tapChild(home_, HomeLayer::kPlayTag);
     tapChild(home_, HomeLayer::kPlayTag);
@@ -53,7 +58,9 @@ TEST_F(HomeLayerTest, PlayTwiceGoesThroughOneOverlayAndMovesOnOnce) {
     ASSERT_NE(AdLoadingLayerBase::current(), nullptr);
     EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/start.mp3");
     EXPECT_TRUE(runUntil([] { return AdLoadingLayerBase::current() == nullptr; }, 6));
-    EXPECT_EQ(logs.count("flavor pick screen is not built yet"), 1);
+    step(1);
+    EXPECT_NE(runningLayer<FlavorPickLayer>(), nullptr);
+    EXPECT_EQ(flavorPicks, 1);
 }
 
 TEST_F(HomeLayerTest, BackAsksToExitAndAnyKeyClosesTheQuestion) {

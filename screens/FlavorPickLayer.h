@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/base/String.h"
+#include "engine/base/Vector.h"
+#include "engine/ui/TableViewDataSource.h"
+#include "ui/BaseLayer.h"
+#include "ui/RETableView.h"
+#include "ui/RETableViewDelegate.h"
+
+namespace engine {
+class Scene;
+}
+
+// The first step of a round: the twelve flavors as pictures on four shelves of
+// a vertically scrolling list, three a shelf. A tap on a picture stores that
+// flavor in GameMaster and goes on to mixing. Right after the screen starts,
+// the list runs down to its last shelf and back up once, to show there is more.
+// None of the button bar is shown; the back key asks to start over.
+// Ownership: tableView_ is a child of the screen; the screen is the table's
+// data source and delegate, and owns the twelve picture paths.
+class FlavorPickLayer : public BaseLayer,
+                        public RETableViewDelegate,
+                        public engine::TableViewDataSource {
+  public:
+    static constexpr int kRowCount = 4;
+    static constexpr int kFlavorsPerRow = 3;
+    static constexpr engine::Size kTableSize{768, 1009};
+    // Cells are 768 wide; the last shelf is 200 units taller and holds its content that much
+    // higher.
+    static constexpr float kRowHeight = 303;
+    static constexpr float kLastRowHeight = 503;
+
+    static engine::Scene* scene();
+    static FlavorPickLayer* create();
+    bool init() override;
+    // Hides the next button and shows the list from its top again.
+    void onEnter() override;
+    void onExit() override;
+
+    // Collects the twelve flavor pictures; leaves GameMaster's flavor at 11.
+    void initFlavor();
+    // Builds the shelves' table.
+    void initFlavorSelView();
+
+    // Table data source: four rows, the last one taller; cells built anew on every request.
+    engine::Size cellSizeAt(engine::TableView* table, int index) override;
+    int numberOfCells(engine::TableView* table) override;
+    engine::TableViewCell* cellAt(engine::TableView* table, int index) override;
+
+    // Chooses the flavor whose picture lies under the touch, and goes to mixing.
+    void tableCellTouchedWithTouch(engine::TableView* table, engine::TableViewCell* cell,
+                                   engine::Touch* touch, engine::Event* event) override;
+    // Never sent by the table; nothing to do.
+    void cellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
+
+    RETableView* getTableView() const { return tableView_; }
+    const engine::Vector<engine::String*>& getFlavorNames() const { return flavorNames_; }
+
+  private:
+    // Runs the list down to its end and back up once (played when the screen starts).
+    void runShowcaseScroll();
+
+    RETableView* tableView_ = nullptr;
+    engine::Vector<engine::String*> flavorNames_;
+};

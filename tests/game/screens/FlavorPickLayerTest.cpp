@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Config.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/scene/Scene.h"
+#include "screens/FlavorPickLayer.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+
+class FlavorPickLayerTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameMaster::getInstance()->setFlavor(3);
+        GameMaster::getInstance()->goToFlavorPickLayer();
+        frame();
+        screen_ = runningLayer<FlavorPickLayer>();
+        ASSERT_NE(screen_, nullptr);
+        table_ = screen_->getTableView();
+        ASSERT_NE(table_, nullptr);
+    }
+    // The world centre of flavor `flavor`'s picture (its row must be in view).
+    Vec2 pictureCentre(int flavor) {
+        TableViewCell* cell = table_->getCell(flavor / 3);
+        EXPECT_NE(cell, nullptr) << flavor;
+        Node* picture = cell ? cell->getChildByTag(flavor) : nullptr;
+        EXPECT_NE(picture, nullptr) << flavor;
+        if (!picture)
+            return {};
+        Size size = picture->getContentSize();
+        return picture->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    // Lets the showcase scroll run to its end.
+    void settle() { step(2.2f); }
+    FlavorPickLayer* screen_ = nullptr;
+    RETableView* table_ = nullptr;
+};
+
+TEST_F(FlavorPickLayerTest, BuildsTwelveFlavorsOnFourShelvesAndShowsNoButton) {
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);  // left by building the list
+    ASSERT_EQ(screen_->getFlavorNames().size(), 12u);
+    for (int f = 0; f < 12; ++f) {
+        std::string name = Config::getFlavorName(f);
+        EXPECT_EQ(screen_->getFlavorNames()[f]->value(), "flavor/" + name + "/" + name + ".png");
+    }
+    EXPECT_EQ(table_->getNumberOfCells(), 4);
+    EXPECT_EQ(table_->getContainer()->getContentSize(), Size(768, 1412));
+    EXPECT_EQ(table_->getViewSize(), Size(768, 1009));
+    EXPECT_EQ(table_->getPosition(), Vec2(-60, 0));
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));  // the first shelf at the top
+    EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(screen_));
+    for (Button* button :
+         {screen_->getNextBtn(), screen_->getResetBtn(), screen_->getLastBtn(),
+          screen_->getFavBtn(), screen_->getHomeBtn(), screen_->getMoreGamesBtn()}) {
+        EXPECT_FALSE(button->isVisible());
+    }
+    EXPECT_TRUE(screen_->getHintSprite()->isVisible());
+    ASSERT_NE(screen_->getBackground(), nullptr);
+    EXPECT_GT(screen_->getBackground()->getContentSize().width, 0);
+
+    TableViewCell* first = table_->getCell(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getChildByTag(2)->getPosition(), Vec2(598, 115));
+}
+
+TEST_F(FlavorPickLayerTest, TheShowcaseRunsToTheLastShelfAndBackOnce) {
+    step(1.2f);  // the first scroll ended at 1 s
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, 100));
+    EXPECT_NE(table_->getCell(3), nullptr);
+    step(0.6f);  // the second started at 1.5 s
+    EXPECT_LT(table_->getContentOffset().y, 0);
+    step(0.4f);
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -400));
+    step(3);
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -400));
+}
+
+struct FlavorTap {
+    int flavor;
+    bool scrollToTheEnd;  // the last shelf is out of view once the showcase settles
+};
+
+void PrintTo(const FlavorTap& tap, std::ostream* out) {
+    *out << "flavor " << tap.flavor;
+}
+
+class FlavorPickTapTest : public FlavorPickLayerTest,
+                          public ::testing::WithParamInterface<FlavorTap> {};
+
+TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
+    testsupport::LogCapture logs;
+    settle();
+    if (GetParam().scrollToTheEnd) {
+        drag({320, 300}, {320, 800}, 20);
+        step(2);
+        ASSERT_EQ(table_->getContentOffset(), Vec2(0, 0));
+    }
+    Vec2 centre = pictureCentre(GetParam().flavor);
+    ASSERT_TRUE(table_->getViewRectInWorld().containsPoint(centre));
+    tap(centre.x, centre.y);
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), GetParam().flavor);
+    EXPECT_EQ(logs.count("mixing screen is not built yet") +
+                  (runningLayer<FlavorPickLayer>() == nullptr ? 1 : 0),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shelves, FlavorPickTapTest,
+                         ::testing::Values(FlavorTap{6, false},  // left of the third shelf
+                                           FlavorTap{10, true},  // middle of the last shelf
+                                           FlavorTap{0, false}, FlavorTap{5, false},
+                                           FlavorTap{11, true}),
+                         [](const auto& info) {
+                             return "Flavor" + std::to_string(info.param.flavor);
+                         });
+
+TEST_F(FlavorPickLayerTest, DragsAndTouchesBesideThePicturesChooseNothing) {
+    testsupport::LogCapture logs;
+    settle();
+    Vec2 six = pictureCentre(6);
+    drag(six, six + Vec2(0, 60), 6);
+    step(2);
+    // Between two pictures of the second shelf, and on the shelf board under them.
+    Vec2 three = pictureCentre(3), four = pictureCentre(4);
+    tap((three.x + four.x) / 2, three.y);
+    tap(four.x, four.y - 112);
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);
+    EXPECT_EQ(logs.count("mixing screen is not built yet"), 0);
+    EXPECT_EQ(runningLayer<FlavorPickLayer>(), screen_);
+}
+
+TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
+    settle();
+    screen_->getNextBtn()->setVisible(true);
+    Scene* cover = Scene::create();
+    cover->addChild(Layer::create());
+    director()->pushScene(cover);
+    frame();
+    director()->popScene();
+    frame();
+    ASSERT_EQ(runningLayer<FlavorPickLayer>(), screen_);
+    EXPECT_FALSE(screen_->getNextBtn()->isVisible());
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));
+    EXPECT_NE(table_->getCell(0)->getChildByTag(0), nullptr);  // pictures rebuilt after the purge
+    EXPECT_GT(table_->getCell(0)->getChildByTag(0)->getContentSize().width, 0);
+}
