@@ -119,8 +119,8 @@ TEST_F(BaseLayerTest, StartingOverGoesHomeOnlyWhenTheOverlayIsDone) {
 
 TEST_F(BaseLayerTest, LastPagePopsOnceAndLeavingEmptiesTheTextureCache) {
     Scene* top = Scene::create();
-    StepScreen* pushed = StepScreen::create();
-    top->addChild(pushed);
+    RefPtr<StepScreen> pushed = StepScreen::create();  // kept past the pop to look at it
+    top->addChild(pushed.get());
     director()->pushScene(top);
     frame();
     press(pushed->getLastBtn());
