@@ -1,0 +1,74 @@
+// Frame cost of the flavor shelves at 1080 x 1920 with the built pictures:
+// while the list scrolls (the showcase's down-and-up slide, repeated) and at
+// rest. Reports milliseconds per frame and the draw calls of a frame (the
+// mean and the most over the run while scrolling).
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "app/VisibleRect.h"
+#include "bench/BenchWindow.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileSystem.h"
+#include "screens/FlavorPickLayer.h"
+
+using namespace engine;
+
+namespace {
+
+// Shows the flavor shelves in a 1080 x 1920 window and lets the showcase settle.
+FlavorPickLayer* showShelves() {
+    bench::useWindow(1080, 1920);
+    FileSystem::getInstance().setAssetRoot(CK_TEST_ASSETS);
+    VisibleRect::setupVisibleRect({1080, 1920}, {640, 960});
+    Director* director = Director::getInstance();
+    Scene* scene = FlavorPickLayer::scene();
+    director->runWithScene(scene);
+    director->mainLoop(1.f / 60);
+    auto* layer = static_cast<FlavorPickLayer*>(scene->getChildren()[0]);
+    for (int i = 0; i < 150; ++i)  // the showcase takes 2 s
+        director->mainLoop(1.f / 60);
+    return layer;
+}
+
+void BM_FlavorPickScrolling(benchmark::State& state) {
+    FlavorPickLayer* layer = showShelves();
+    Director* director = Director::getInstance();
+    RETableView* table = layer->getTableView();
+    bool down = true;
+    double drawCalls = 0;
+    unsigned mostDrawCalls = 0;
+    for (auto _ : state) {
+        if (!table->isAnimatingOffset()) {
+            table->setContentOffsetInDuration(down ? Vec2(0, 100) : Vec2(0, -400), 0.5f);
+            down = !down;
+        }
+        director->mainLoop(1.f / 60);
+        glFinish();
+        drawCalls += director->getFrameStats().drawCalls;
+        mostDrawCalls = std::max(mostDrawCalls, director->getFrameStats().drawCalls);
+    }
+    state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
+    state.counters["draw_calls_max"] = mostDrawCalls;
+    director->purge();
+}
+
+void BM_FlavorPickAtRest(benchmark::State& state) {
+    showShelves();
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        director->mainLoop(1.f / 60);
+        glFinish();
+    }
+    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
+    state.counters["quads"] = director->getFrameStats().quads;
+    director->purge();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FlavorPickScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlavorPickAtRest)->Unit(benchmark::kMillisecond);

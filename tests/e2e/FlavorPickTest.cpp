@@ -1,0 +1,82 @@
+// The flavor shelves as a player meets them: play on the home screen leads
+// through the loading overlay to the shelves, a tap on a picture chooses it,
+// and the back key asks to start over and goes home through the overlay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/GameProcess.h"
+
+namespace {
+
+// The number of times `text` occurs in `output` from `from` on.
+int occurrences(const std::string& output, const std::string& text, size_t from = 0) {
+    int count = 0;
+    for (size_t at = output.find(text, from); at != std::string::npos;
+         at = output.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+class FlavorPickAutoplay : public ::testing::TestWithParam<int> {};
+
+// The choice handler logs where the tap landed in the shelf's own space; the
+// picture of flavor f is 180 x 220 around (180 + 209 (f % 3), 115), 200 higher
+// on the last shelf.
+TEST_P(FlavorPickAutoplay, TapsThePictureOfTheChosenFlavorAndMovesOn) {
+    const int flavor = GetParam();
+    std::string folder = e2e::makeTempFolder();
+    e2e::Run run = e2e::runGame({"--autoplay", "--flavor", std::to_string(flavor), "--trace",
+                                 "--log", "--screenshots", folder});
+    EXPECT_EQ(run.status, 0) << run.output;
+    size_t shelves = run.output.find("scene FlavorPickLayer");
+    ASSERT_NE(shelves, std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/flavor-pick.png"));
+
+    float x = 0, y = 0;
+    bool found = false;
+    std::istringstream lines(run.output.substr(shelves));
+    for (std::string line; !found && std::getline(lines, line);)
+        found = std::sscanf(line.c_str(), "%f,%f", &x, &y) == 2;
+    ASSERT_TRUE(found) << "no tap reached the shelves\n" << run.output;
+    float centreX = 180.f + 209.f * static_cast<float>(flavor % 3);
+    float centreY = flavor / 3 == 3 ? 315.f : 115.f;
+    EXPECT_LT(std::abs(x - centreX), 90.f) << x;
+    EXPECT_LT(std::abs(y - centreY), 110.f) << y;
+
+    // A picture was hit: the game moves on to mixing (or says it is not there yet).
+    EXPECT_EQ(occurrences(run.output, "scene MixLayer", shelves) +
+                  occurrences(run.output, "mixing screen is not built yet", shelves),
+              1)
+        << run.output;
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shelves, FlavorPickAutoplay, ::testing::Values(6, 10),
+                         [](const auto& info) { return "Flavor" + std::to_string(info.param); });
+
+TEST(FlavorPick, BackOnTheShelvesAsksToStartOverAndYesGoesHomeThroughTheOverlay) {
+    std::string folder = e2e::makeTempFolder();
+    std::string path = folder + "/back.txt";
+    // Play, the overlay, the showcase scroll; back, yes, the overlay again.
+    std::ofstream(path) << "wait 3.5\ntap 319 192\nwait 7\nkey back\nwait 0.3\n"
+                           "screenshot question\ntap 411 406\nwait 1\nscreenshot overlay\n"
+                           "wait 5\nquit\n";
+    e2e::Run run = e2e::runGame({"--trace", "--script", path, "--screenshots", folder});
+    EXPECT_EQ(run.status, 0) << run.output;
+    size_t shelves = run.output.find("scene FlavorPickLayer");
+    ASSERT_NE(shelves, std::string::npos) << run.output;
+    EXPECT_EQ(occurrences(run.output, "scene HomeLayer", shelves), 1) << run.output;
+    EXPECT_EQ(occurrences(run.output, "scene MixLayer"), 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/question.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/overlay.png"));
+    std::filesystem::remove_all(folder);
+}
