@@ -1,8 +1,13 @@
 #include "host/Autoplay.h"
 
+#include <cstdio>
+#include <ctime>
+
 namespace host {
 
 namespace {
+
+constexpr int kFlavorCount = 12;
 
 // Each part plays one stretch of the round, in design coordinates of the
 // centred 640 x 960 area, and leaves the game on the next screen.
@@ -30,9 +35,25 @@ wait 3.5
 )";
 }
 
-// The flavor shelves: picks a flavor by tapping its picture.
-std::string flavorPick(int /*flavor*/) {
-    return "";
+// The flavor shelves: waits for the showcase scroll to settle (the list back
+// near its top, the first three shelves in view), scrolls down to the last
+// shelf when the flavor is there, and taps the flavor's picture. `flavor` -1
+// (or anything outside 0..11) picks one from the clock, so each run differs.
+std::string flavorPick(int flavor) {
+    if (flavor < 0 || flavor >= kFlavorCount)
+        flavor = static_cast<int>(std::time(nullptr) % kFlavorCount);
+    int row = flavor / 3, column = flavor % 3;
+    // Picture centres: the shelves' table sits at x -60 and shows row r's
+    // pictures at y 824 - 303 r after the showcase; the last shelf rests at
+    // y 315 once the list is scrolled to its end.
+    float x = -60 + 180 + 209 * column;
+    float y = row < 3 ? 824 - 303 * row : 315;
+    std::string script = "# the flavor shelves\nwait 3\nscreenshot flavor-pick\n";
+    if (row == 3)
+        script += "drag 320 300 320 800 0.4\nwait 2\nscreenshot flavor-pick-last-shelf\n";
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %g %g\nwait 0.5\n", x, y);
+    return script + tap;
 }
 
 // Mixing, pouring, baking and the cooling tray.
