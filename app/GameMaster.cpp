@@ -3,9 +3,13 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "platform/SystemFunctions.h"
+#include "screens/BakeLayer.h"
+#include "screens/CookDoneLayer.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"
+#include "screens/MixLayer.h"
+#include "screens/PourLayer.h"
 
 namespace {
 
@@ -43,19 +47,19 @@ void GameMaster::goToFlavorPickLayer() {
 }
 
 void GameMaster::goToMixLayer() {
-    notBuiltYet("mixing");
+    goToScene(MixLayer::scene());
 }
 
 void GameMaster::goToPourLayer() {
-    notBuiltYet("pouring");
+    goToScene(PourLayer::scene());
 }
 
 void GameMaster::goToBakeLayer() {
-    notBuiltYet("baking");
+    goToScene(BakeLayer::scene());
 }
 
 void GameMaster::goToCookDoneLayer() {
-    notBuiltYet("cook-done");
+    goToScene(CookDoneLayer::scene());
 }
 
 void GameMaster::goToDecorationLayer() {

@@ -1,0 +1,316 @@
+#include "screens/MixLayer.h"
+
+#include <string>
+
+#include "app/Config.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// Counted across the process, as every mixing screen shares them; each new
+// screen starts them again from 0.
+int eggCount_ = 0;
+int oilCount_ = 0;
+int stirCount_ = 0;
+
+constexpr const char* kStirTimer = "playStir";
+constexpr float kStirSoundInterval = 3;
+constexpr float kSpoonSlide = 0.5f;
+
+void playEffect(const char* path) {
+    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
+}
+
+// Batter picture `stage` (0..3) of the chosen flavor.
+std::string batterFrame(int stage) {
+    return std::string(Config::getFlavorNameAnimate()) + std::to_string(stage) + ".png";
+}
+
+// Where each ingredient starts, by tag (design coordinates).
+bool startPlace(int tag, Vec2& place) {
+    switch (tag) {
+        case MixLayer::kFlourTag:
+            place = {114, 681};
+            return true;
+        case MixLayer::kMilkTag:
+            place = {440, 681};
+            return true;
+        case MixLayer::kFirstOilTag:
+            place = {567, 721};
+            return true;
+        case MixLayer::kSecondOilTag:
+            place = {573, 674};
+            return true;
+        case MixLayer::kFirstEggTag:
+            place = {260, 681};
+            return true;
+        case MixLayer::kSecondEggTag:
+            place = {312, 681};
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+int MixLayer::getEggCount() {
+    return eggCount_;
+}
+
+int MixLayer::getOilCount() {
+    return oilCount_;
+}
+
+int MixLayer::getStirCount() {
+    return stirCount_;
+}
+
+Scene* MixLayer::scene() {
+    Scene* scene = Scene::create();
+    if (MixLayer* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+MixLayer* MixLayer::create() {
+    return makeAutoreleased<MixLayer>();
+}
+
+bool MixLayer::init() {
+    if (!BaseLayer::init())
+        return false;
+    addedCount_ = 0;
+    eggCount_ = 0;
+    oilCount_ = 0;
+    stirCount_ = 0;
+    setBackground("start/background.jpg");
+    setHint("hint/Add Ingredients.png");
+
+    itemListener_ = EventListenerTouchOneByOne::create();
+    itemListener_->setSwallowTouches(true);
+    itemListener_->onTouchBegan = [this](Touch* t, Event* e) { return onItemTouchBegan(t, e); };
+    itemListener_->onTouchMoved = [this](Touch* t, Event* e) { onItemTouchMoved(t, e); };
+    itemListener_->onTouchEnded = [this](Touch* t, Event* e) { onItemTouchEnded(t, e); };
+    // A cancelled touch leaves the sprite where it is, but must not leave the
+    // stir sound looping (and its timer stacking new loops) with no finger on the spoon.
+    itemListener_->onTouchCancelled = [this](Touch* t, Event* e) { onItemTouchCancelled(t, e); };
+
+    initUI();
+    initIngredient();
+    return true;
+}
+
+Sprite* MixLayer::addItem(const char* picture, float x, float y, int z, int tag, bool touchable) {
+    Sprite* sprite = Sprite::create(picture);
+    sprite->setPosition(VisibleRect::getPosition(x, y, kBorderNone, kBorderNone));
+    addChild(sprite, z, tag);
+    if (touchable) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            itemListener_->clone(), sprite);
+    }
+    return sprite;
+}
+
+void MixLayer::initUI() {
+    boxes_.pushBack(addItem("ingredient/flour.png", 116, 824, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/egg0.png", 284, 824, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/milk0.png", 432, 824, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/flour.png", 552, 824, 0, Node::kInvalidTag, false));
+
+    addItem("ingredient/flour_effect.png", 114, 681, 2, kFlourTag, true);
+    addItem("ingredient/egg1.png", 260, 681, 2, kFirstEggTag, true);
+    addItem("ingredient/egg1.png", 312, 681, 2, kSecondEggTag, true);
+    addItem("ingredient/milk_cup.png", 440, 681, 2, kMilkTag, true);
+    addItem("ingredient/oil1.png", 567, 721, 2, kFirstOilTag, true);
+    addItem("ingredient/oil1.png", 573, 674, 2, kSecondOilTag, true);
+
+    bowl_ = addItem("ingredient/bowl111.png", 314, 366, 1, kBowlTag, false);
+    // Waits outside the design area on the right until the batter is made.
+    spoon_ = addItem("ingredient/spoon.png", 1070, 262, 20, kSpoonTag, true);
+}
+
+void MixLayer::initIngredient() {
+    struct Content {
+        std::string picture;
+        Vec2 place;
+        int z;
+    };
+    const Content contents[] = {
+        {"ingredient/egg_effect.png", {199, 277}, 2},  // first egg
+        {"ingredient/egg_effect.png", {235, 136}, 2},  // second egg
+        {"ingredient/oil_effect.png", {306, 392}, 2},  // second oil bottle
+        {"ingredient/oil_effect.png", {406, 188}, 2},  // first oil bottle
+        {batterFrame(0), {273, 256}, 0},               // flour
+        {batterFrame(1), {273, 256}, 0},               // milk
+    };
+    for (const Content& content : contents) {
+        Sprite* sprite = Sprite::create(content.picture);
+        sprite->setPosition(content.place);
+        bowl_->addChild(sprite, content.z);
+        bowlContents_.pushBack(sprite);
+    }
+    for (Sprite* sprite : bowlContents_)
+        sprite->setVisible(false);
+}
+
+bool MixLayer::onItemTouchBegan(Touch* touch, Event* event) {
+    auto* sprite = static_cast<Sprite*>(event->getCurrentTarget());
+    Size size = sprite->getContentSize();
+    Vec2 local = sprite->convertToNodeSpace(touch->getLocation());
+    if (!Rect(0, 0, size.width, size.height).containsPoint(local) || sprite->getTag() == kUsedTag)
+        return false;
+    if (sprite == spoon_)
+        playStir(0);
+    return true;
+}
+
+void MixLayer::onItemTouchMoved(Touch* touch, Event* event) {
+    Node* sprite = event->getCurrentTarget();
+    sprite->setPosition(sprite->getPosition() + touch->getDelta());
+    if (sprite == spoon_ && batter_)
+        stir();
+}
+
+void MixLayer::stir() {
+    // The spoon stays inside the bowl's rectangle; moves against its edge still stir.
+    Rect area = bowl_->getBoundingBox();
+    Vec2 p = spoon_->getPosition();
+    if (p.y <= area.getMinY())
+        p.y = area.getMinY();
+    else if (p.y >= area.getMaxY())
+        p.y = area.getMaxY();
+    if (p.x <= area.getMinX())
+        p.x = area.getMinX();
+    else if (p.x >= area.getMaxX())
+        p.x = area.getMaxX();
+    spoon_->setPosition(p);
+
+    batter_->setRotation(static_cast<float>(stirCount_));
+    stirCount_ += kStirStep;
+    // Already scheduled: only the interval is set again, so it keeps its rhythm.
+    schedule([this](float dt) { playStir(dt); }, kStirSoundInterval, kStirTimer);
+
+    if (stirCount_ < kStirDegrees)
+        return;
+    spoon_->setTag(kUsedTag);
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(spoon_);
+    spoon_->runAction(MoveBy::create(kSpoonSlide, {800, 0}));
+    batter_->setTexture(batterFrame(3));
+    nextBtn_->setVisible(true);
+    stirCount_ = 0;
+    stopStirSound();
+}
+
+void MixLayer::onItemTouchEnded(Touch*, Event* event) {
+    auto* sprite = static_cast<Sprite*>(event->getCurrentTarget());
+    if (sprite != spoon_) {
+        if (bowl_->getBoundingBox().containsPoint(sprite->getPosition())) {
+            showIngredient(sprite);
+            sprite->setTag(kUsedTag);
+            sprite->setVisible(false);
+            ++addedCount_;
+        } else {
+            ingredientPosRest(sprite);
+        }
+    }
+    if (addedCount_ == 6) {
+        showMix();
+        addedCount_ = 7;  // the batter is made once
+    }
+    if (sprite == spoon_)
+        stopStirSound();
+}
+
+void MixLayer::onItemTouchCancelled(Touch*, Event* event) {
+    if (event->getCurrentTarget() == spoon_)
+        stopStirSound();
+}
+
+void MixLayer::stopStirSound() {
+    AudioEngine::getInstance()->stopAllEffects();
+    unschedule(kStirTimer);
+}
+
+void MixLayer::showIngredient(Sprite* sprite) {
+    struct Addition {
+        int content;
+        const char* sound;
+        int* counter;
+        int box;
+    };
+    Addition addition;
+    switch (sprite->getTag()) {
+        case kFlourTag:
+            addition = {4, "sound/add_powder.mp3", nullptr, kFlourBox};
+            break;
+        case kMilkTag:
+            addition = {5, "sound/add_milk_oil.mp3", nullptr, kMilkBox};
+            break;
+        case kFirstOilTag:
+            addition = {3, "sound/add_milk_oil.mp3", &oilCount_, kOilBox};
+            break;
+        case kSecondOilTag:
+            addition = {2, "sound/add_milk_oil.mp3", &oilCount_, kOilBox};
+            break;
+        case kFirstEggTag:
+            addition = {0, "sound/add_egg.mp3", &eggCount_, kEggBox};
+            break;
+        case kSecondEggTag:
+            addition = {1, "sound/add_egg.mp3", &eggCount_, kEggBox};
+            break;
+        default:
+            return;
+    }
+    if (static_cast<size_t>(addition.content) < bowlContents_.size())
+        bowlContents_[addition.content]->setVisible(true);
+    playEffect(addition.sound);
+    if (addition.counter)
+        ++*addition.counter;
+    boxDismiss(addition.box);
+}
+
+void MixLayer::ingredientPosRest(Sprite* sprite) {
+    Vec2 place;
+    if (startPlace(sprite->getTag(), place))
+        sprite->setPosition(VisibleRect::getPosition(place.x, place.y, kBorderNone, kBorderNone));
+}
+
+void MixLayer::boxDismiss(int type) {
+    if (type < 0 || static_cast<size_t>(type) >= boxes_.size())
+        return;
+    if ((type == kEggBox && eggCount_ != 2) || (type == kOilBox && oilCount_ != 2))
+        return;
+    boxes_[type]->runAction(
+        Sequence::create({ScaleBy::create(0.2f, 1.1f), ScaleTo::create(0.1f, 0)}));
+}
+
+void MixLayer::showMix() {
+    for (Sprite* sprite : bowlContents_)
+        bowl_->removeChild(sprite, true);
+    bowlContents_.clear();
+    setHint("hint/Stir the batter.png");
+    batter_ = Sprite::create(batterFrame(2));
+    batter_->setPosition(273, 256);
+    bowl_->addChild(batter_, 0);
+    spoon_->runAction(MoveBy::create(kSpoonSlide, {-600, 0}));
+}
+
+void MixLayer::playStir(float) {
+    AudioEngine::getInstance()->playEffect("sound/Stir.mp3", true, 1.0f, 0, 1.0f);
+}
+
+void MixLayer::nextBtnClicked() {
+    BaseLayer::nextBtnClicked();
+    GameMaster::getInstance()->goToPourLayer();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Sprite.h"
+#include "ui/BaseLayer.h"
+
+namespace engine {
+class Scene;
+class Touch;
+}  // namespace engine
+
+// The mixing step: flour, two eggs, milk and two bottles of oil are dragged
+// into the bowl in any order (each shows up inside it with its sound, and its
+// box at the top pops once that ingredient is used up); the six make batter of
+// the chosen flavor, a spoon slides in, and dragging the spoon inside the bowl
+// turns the batter until it has gone round twice. Then the spoon leaves and
+// next (to pouring) is shown.
+// Ownership: the sprites are children of the screen (the batter and the bowl
+// contents of the bowl); bowlContents_ and boxes_ retain them as well. The
+// listener template is retained here; its clones by the event dispatcher.
+class MixLayer : public BaseLayer {
+  public:
+    static constexpr int kFlourTag = 100;
+    static constexpr int kMilkTag = 101;
+    static constexpr int kFirstOilTag = 102;
+    static constexpr int kSecondOilTag = 103;
+    static constexpr int kFirstEggTag = 104;
+    static constexpr int kSecondEggTag = 105;
+    static constexpr int kSpoonTag = 106;
+    static constexpr int kBowlTag = 107;
+    // A sprite that can no longer be picked up.
+    static constexpr int kUsedTag = 123;
+    // Degrees the batter turns per spoon move, and in all.
+    static constexpr int kStirStep = 2;
+    static constexpr int kStirDegrees = 720;
+    // Boxes by ingredient: the index in boxes_.
+    static constexpr int kFlourBox = 0, kEggBox = 1, kMilkBox = 2, kOilBox = 3;
+
+    static engine::Scene* scene();
+    static MixLayer* create();
+    bool init() override;
+    // Goes on to pouring.
+    void nextBtnClicked() override;
+
+    // Builds the boxes, the six ingredients, the bowl and the spoon.
+    void initUI();
+    // Builds the six hidden pictures inside the bowl.
+    void initIngredient();
+    // Shows what `sprite` (an ingredient by its tag) puts into the bowl, with its sound.
+    void showIngredient(engine::Sprite* sprite);
+    // Puts an ingredient back at its start place at once.
+    void ingredientPosRest(engine::Sprite* sprite);
+    // Pops box `type` (0 flour, 1 eggs, 2 milk, 3 oil) once its ingredient is used up.
+    void boxDismiss(int type);
+    // Turns the contents into batter and brings the spoon in.
+    void showMix();
+    // Starts the looping stir sound.
+    void playStir(float dt);
+
+    engine::Sprite* getBowl() const { return bowl_; }
+    engine::Sprite* getSpoon() const { return spoon_; }
+    engine::Sprite* getBatter() const { return batter_; }
+    const engine::Vector<engine::Sprite*>& getBowlContents() const { return bowlContents_; }
+    const engine::Vector<engine::Sprite*>& getBoxes() const { return boxes_; }
+    int getAddedCount() const { return addedCount_; }
+    // The counters kept for the whole process (reset by each new mixing screen).
+    static int getEggCount();
+    static int getOilCount();
+    static int getStirCount();
+
+  private:
+    bool onItemTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onItemTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onItemTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onItemTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // Turns the batter one step while the spoon moves inside the bowl.
+    void stir();
+    void stopStirSound();
+    engine::Sprite* addItem(const char* picture, float x, float y, int z, int tag, bool touchable);
+
+    engine::RefPtr<engine::EventListenerTouchOneByOne> itemListener_;
+    engine::Sprite* bowl_ = nullptr;
+    engine::Sprite* spoon_ = nullptr;
+    engine::Sprite* batter_ = nullptr;
+    engine::Vector<engine::Sprite*> bowlContents_;
+    engine::Vector<engine::Sprite*> boxes_;
+    int addedCount_ = 0;
+};

@@ -1,0 +1,92 @@
+#include "screens/PourLayer.h"
+
+#include "app/Config.h"
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+Scene* PourLayer::scene() {
+    Scene* scene = Scene::create();
+    if (PourLayer* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+PourLayer* PourLayer::create() {
+    return makeAutoreleased<PourLayer>();
+}
+
+bool PourLayer::init() {
+    if (!BaseLayer::init())
+        return false;
+    setBackground("start/background.jpg");
+    setHint("hint/Tap to pour batter.png");
+
+    pourListener_ = EventListenerTouchOneByOne::create();
+    pourListener_->setSwallowTouches(true);
+    pourListener_->onTouchBegan = [this](Touch* t, Event* e) { return onPourTouchBegan(t, e); };
+    pourListener_->onTouchEnded = [this](Touch* t, Event* e) { onPourTouchEnded(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        pourListener_->clone(), this);
+
+    initTapRect();
+    Sprite* pan = Sprite::create("ingredient/pan.png");
+    pan->setPosition(VisibleRect::getPosition(320, 510, kBorderNone, kBorderNone));
+    addChild(pan, 2);
+    return true;
+}
+
+void PourLayer::initTapRect() {
+    Vec2 offset = VisibleRect::getDesignOffset();
+    const Vec2 corners[kCupCount] = {{132, 640}, {348, 640}, {132, 426},
+                                     {348, 426}, {132, 221}, {348, 221}};
+    for (Vec2 corner : corners)
+        tapRects_.push_back(Rect(offset.x + corner.x, offset.y + corner.y, kCupSize, kCupSize));
+}
+
+bool PourLayer::onPourTouchBegan(Touch* touch, Event* event) {
+    Node* node = event->getCurrentTarget();
+    Size size = node->getContentSize();
+    Vec2 local = node->convertToNodeSpace(touch->getLocation());
+    return Rect(0, 0, size.width, size.height).containsPoint(local) && node->getTag() != kUsedTag;
+}
+
+void PourLayer::onPourTouchEnded(Touch* touch, Event*) {
+    // Only where the touch ends counts.
+    Vec2 p = convertToNodeSpace(touch->getLocation());
+    for (size_t i = 0; i < tapRects_.size();) {
+        if (tapRects_[i].containsPoint(p)) {
+            Rect cup = tapRects_[i];
+            tapRects_.erase(tapRects_.begin() + static_cast<std::ptrdiff_t>(i));
+            pour(cup);
+        } else {
+            ++i;
+        }
+    }
+    if (tapRects_.empty())
+        nextBtn_->setVisible(true);
+}
+
+void PourLayer::pour(const Rect& cup) {
+    log("r.origin.x%f,r.origin.y%f", cup.origin.x, cup.origin.y);
+    Sprite* batter = Sprite::create(Config::getFlavorNameInPan());
+    batter->setPosition(cup.origin + Vec2(kCupSize / 2, kCupSize / 2));
+    addChild(batter, 4);
+    batter->setScale(0);
+    batter->runAction(ScaleTo::create(0.5f, 1));
+    AudioEngine::getInstance()->playEffect("sound/cake.mp3", false, 1.0f, 0, 1.0f);
+}
+
+void PourLayer::nextBtnClicked() {
+    BaseLayer::nextBtnClicked();
+    GameMaster::getInstance()->goToBakeLayer();
+}

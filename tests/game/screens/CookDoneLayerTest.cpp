@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "screens/CookDoneLayer.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+
+class CookDoneLayerTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameMaster::getInstance()->setFlavor(8);  // OrangeDream
+        GameMaster::getInstance()->goToCookDoneLayer();
+        frame();
+        done_ = runningLayer<CookDoneLayer>();
+        ASSERT_NE(done_, nullptr);
+    }
+    CookDoneLayer* done_ = nullptr;
+};
+
+TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
+    EXPECT_TRUE(done_->getNextBtn()->isVisible());
+    EXPECT_FALSE(done_->getHintSprite()->isVisible());
+    std::vector<Vec2> icons;
+    bool trayFirst = false;
+    for (Node* child : done_->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (!sprite || !sprite->getTexture())
+            continue;
+        const std::string& path = sprite->getTexture()->getPath();
+        if (path.find("ingredient/cookiepan.png") != std::string::npos)
+            trayFirst = icons.empty();
+        if (path.find("flavor/OrangeDream/OrangeDream_icon.png") != std::string::npos)
+            icons.push_back(sprite->getPosition());
+    }
+    EXPECT_TRUE(trayFirst);  // drawn under the cupcakes
+    EXPECT_EQ(
+        icons,
+        (std::vector<Vec2>{
+            {145.5f, 554.5f}, {320, 554.5f}, {497, 554.5f}, {130, 467}, {320, 467}, {509, 467}}));
+}
+
+TEST_F(CookDoneLayerTest, NextAsksForDecoration) {
+    testsupport::LogCapture logs;
+    Vec2 next = done_->getNextBtn()->convertToWorldSpace({52, 52});
+    tap(next.x, next.y);
+    EXPECT_EQ(logs.count("=========to dec==========="), 1);
+    EXPECT_FALSE(done_->getNextBtn()->isVisible());
+}

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/Texture.h"
+#include "screens/MixLayer.h"
+#include "screens/PourLayer.h"
+#include "tests/support/HeadlessGame.h"
+
+using namespace engine;
+
+namespace {
+
+struct Ingredient {
+    int tag;
+    Vec2 start;
+};
+const Ingredient kIngredients[] = {
+    {MixLayer::kFlourTag, {114, 681}},     {MixLayer::kFirstEggTag, {260, 681}},
+    {MixLayer::kSecondEggTag, {312, 681}}, {MixLayer::kMilkTag, {440, 681}},
+    {MixLayer::kFirstOilTag, {567, 721}},  {MixLayer::kSecondOilTag, {573, 674}},
+};
+constexpr Vec2 kBowlCentre{314, 366};
+
+size_t countOf(const std::string& sound) {
+    const auto& started = AudioEngine::getInstance()->startedEffects();
+    return static_cast<size_t>(std::count(started.begin(), started.end(), sound));
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+class MixLayerTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameMaster::getInstance()->setFlavor(1);  // Brownie
+        GameMaster::getInstance()->goToMixLayer();
+        frame();
+        takeScreen();
+    }
+    void takeScreen() {
+        mix_ = runningLayer<MixLayer>();
+        ASSERT_NE(mix_, nullptr);
+        for (const Ingredient& ingredient : kIngredients)
+            items_[ingredient.tag] = mix_->getChildByTag(ingredient.tag);
+    }
+    // The ingredient first tagged `tag` (its tag changes once it is used).
+    Node* item(int tag) { return items_.at(tag); }
+    // Drags an ingredient so that its middle ends at `to`. The first oil bottle
+    // is held above the second one, which covers its middle.
+    void dragIngredient(int tag, Vec2 to) {
+        Vec2 hold = tag == MixLayer::kFirstOilTag ? Vec2(0, 40) : Vec2();
+        Vec2 from = item(tag)->getPosition() + hold;
+        drag(from, to + hold, 6);
+    }
+    void addAll() {
+        for (const Ingredient& ingredient : kIngredients)
+            dragIngredient(ingredient.tag, kBowlCentre);
+        step(0.6f);  // the spoon slides in
+    }
+    // Holds the spoon and moves it `moves` times by `step` (one move a frame).
+    void stir(int moves, Vec2 by = {3, 0}) {
+        Vec2 p = mix_->getSpoon()->getPosition();
+        touchDown(p.x, p.y);
+        for (int i = 0; i < moves; ++i) {
+            Vec2 d = i % 2 == 0 ? by : -by;
+            p += d;
+            touchMove(p.x, p.y);
+        }
+        touchUp(p.x, p.y);
+    }
+    MixLayer* mix_ = nullptr;
+    std::map<int, Node*> items_;
+};
+
+TEST_F(MixLayerTest, AnIngredientCountsOnlyWhenItsMiddleIsInsideTheBowl) {
+    Rect bowl = mix_->getBowl()->getBoundingBox();
+    ASSERT_EQ(bowl, Rect(44, 116, 540, 500));
+    struct Case {
+        Vec2 drop;
+        bool added;
+    } cases[] = {
+        {{120, bowl.getMaxY() + 2}, false},  // just above the bowl
+        {{bowl.getMinX() - 2, 300}, false},  // just left of it
+        {{120, bowl.getMaxY() - 1}, true},   // just inside the top edge
+    };
+    for (const Case& c : cases) {
+        dragIngredient(MixLayer::kFlourTag, c.drop);
+        Node* flour = item(MixLayer::kFlourTag);
+        EXPECT_EQ(flour->isVisible(), !c.added) << c.drop.y;
+        EXPECT_EQ(mix_->getAddedCount(), c.added ? 1 : 0) << c.drop.y;
+        if (!c.added) {
+            EXPECT_EQ(flour->getPosition(), Vec2(114, 681));  // back at once
+        }
+    }
+    EXPECT_EQ(item(MixLayer::kFlourTag)->getTag(), MixLayer::kUsedTag);
+    EXPECT_TRUE(mix_->getBowlContents()[4]->isVisible());
+    EXPECT_EQ(countOf("sound/add_powder.mp3"), 1u);
+}
+
+TEST_F(MixLayerTest, BoxesPopWhenTheirIngredientIsUsedUpInAnyOrder) {
+    // After each addition: the expected scale of the four boxes.
+    struct Case {
+        int tag;
+        const char* sound;
+        float flour, eggs, milk, oil;
+    } cases[] = {
+        {MixLayer::kSecondEggTag, "sound/add_egg.mp3", 1, 1, 1, 1},
+        {MixLayer::kFirstOilTag, "sound/add_milk_oil.mp3", 1, 1, 1, 1},
+        {MixLayer::kMilkTag, "sound/add_milk_oil.mp3", 1, 1, 0, 1},
+        {MixLayer::kFirstEggTag, "sound/add_egg.mp3", 1, 0, 0, 1},
+        {MixLayer::kFlourTag, "sound/add_powder.mp3", 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        dragIngredient(c.tag, kBowlCentre);
+        step(0.4f);
+        EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), c.sound) << c.tag;
+        const auto& boxes = mix_->getBoxes();
+        EXPECT_FLOAT_EQ(boxes[0]->getScale(), c.flour) << c.tag;
+        EXPECT_FLOAT_EQ(boxes[1]->getScale(), c.eggs) << c.tag;
+        EXPECT_FLOAT_EQ(boxes[2]->getScale(), c.milk) << c.tag;
+        EXPECT_FLOAT_EQ(boxes[3]->getScale(), c.oil) << c.tag;
+    }
+    EXPECT_EQ(MixLayer::getEggCount(), 2);
+    EXPECT_EQ(MixLayer::getOilCount(), 1);
+    EXPECT_EQ(mix_->getBatter(), nullptr);
+
+    // An ingredient in the bowl stays hidden where it was dropped and cannot be picked up.
+    Node* egg = item(MixLayer::kSecondEggTag);
+    touchDown(kBowlCentre.x, kBowlCentre.y);
+    touchMove(kBowlCentre.x + 100, kBowlCentre.y + 100);
+    touchUp(kBowlCentre.x + 100, kBowlCentre.y + 100);
+    EXPECT_EQ(egg->getPosition(), kBowlCentre);
+    EXPECT_EQ(mix_->getAddedCount(), 5);
+
+    dragIngredient(MixLayer::kSecondOilTag, kBowlCentre);
+    step(0.4f);
+    EXPECT_FLOAT_EQ(mix_->getBoxes()[3]->getScale(), 0);
+    EXPECT_EQ(mix_->getAddedCount(), 7);
+}
+
+TEST_F(MixLayerTest, TheSixthIngredientMakesTheBatterOfTheFlavorAndBringsTheSpoon) {
+    Vec2 spoonStart = mix_->getSpoon()->getPosition();
+    EXPECT_EQ(spoonStart, Vec2(1070, 262));
+    // The spoon can be held before the batter exists, but its moves do not stir.
+    stir(4);
+    EXPECT_EQ(MixLayer::getStirCount(), 0);
+    EXPECT_EQ(mix_->getSpoon()->getPosition(), spoonStart);
+
+    addAll();
+    ASSERT_NE(mix_->getBatter(), nullptr);
+    EXPECT_EQ(mix_->getBatter()->getParent(), mix_->getBowl());
+    EXPECT_TRUE(
+        endsWith(mix_->getBatter()->getTexture()->getPath(), "Brownie/Brownie_batter2.png"));
+    EXPECT_TRUE(mix_->getBowlContents().empty());
+    EXPECT_EQ(mix_->getBowl()->getChildrenCount(), 1u);  // only the batter
+    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, 262));
+    EXPECT_FALSE(mix_->getNextBtn()->isVisible());
+}
+
+TEST_F(MixLayerTest, StirringTurnsTheBatterInsideTheBowlFor360Moves) {
+    addAll();
+    Rect bowl = mix_->getBowl()->getBoundingBox();
+    size_t stirSounds = countOf("sound/Stir.mp3");
+
+    // Dragging far out of the bowl: the spoon stops at its edge and every move still counts.
+    Vec2 p = mix_->getSpoon()->getPosition();
+    touchDown(p.x, p.y);
+    EXPECT_EQ(countOf("sound/Stir.mp3"), stirSounds + 1);
+    for (int i = 0; i < 10; ++i)
+        touchMove(p.x + 100 * (i + 1), p.y - 100 * (i + 1));
+    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(bowl.getMaxX(), bowl.getMinY()));
+    EXPECT_EQ(MixLayer::getStirCount(), 20);
+    EXPECT_FLOAT_EQ(mix_->getBatter()->getRotation(), 18);
+    EXPECT_TRUE(mix_->isScheduled("playStir"));
+
+    // Releasing stops the sound and its timer; holding again restarts it and the count goes on.
+    touchUp(p.x + 1000, p.y - 1000);
+    EXPECT_FALSE(mix_->isScheduled("playStir"));
+    size_t afterRelease = countOf("sound/Stir.mp3");
+    step(3.5f);
+    EXPECT_EQ(countOf("sound/Stir.mp3"), afterRelease);
+
+    stir(339, {-4, 5});
+    EXPECT_EQ(MixLayer::getStirCount(), 698);
+    EXPECT_EQ(countOf("sound/Stir.mp3"), afterRelease + 1 + 1);  // the touch, then 3 s later
+    EXPECT_FALSE(mix_->getNextBtn()->isVisible());
+    EXPECT_NE(mix_->getSpoon()->getTag(), MixLayer::kUsedTag);
+
+    // Moves 350 to 360, in one hold: the last one finishes.
+    stir(11, {-4, 5});
+    EXPECT_EQ(MixLayer::getStirCount(), 0);
+    EXPECT_TRUE(mix_->getNextBtn()->isVisible());
+    EXPECT_EQ(mix_->getSpoon()->getTag(), MixLayer::kUsedTag);
+    EXPECT_FALSE(mix_->isScheduled("playStir"));
+    EXPECT_TRUE(
+        endsWith(mix_->getBatter()->getTexture()->getPath(), "Brownie/Brownie_batter3.png"));
+    EXPECT_FLOAT_EQ(mix_->getBatter()->getRotation(), 718);
+    step(0.6f);
+    EXPECT_GT(mix_->getSpoon()->getPositionX(), 640 + 100);  // slid out of sight
+
+    // The spoon has no listener any more; next goes on to pouring.
+    stir(5);
+    EXPECT_EQ(MixLayer::getStirCount(), 0);
+    Node* next = mix_->getNextBtn();
+    Vec2 centre = next->convertToWorldSpace({52, 52});
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_NE(runningLayer<PourLayer>(), nullptr);
+}
+
+TEST_F(MixLayerTest, ACancelledHoldOnTheSpoonStopsTheStirSound) {
+    addAll();
+    Vec2 p = mix_->getSpoon()->getPosition();
+    touchDown(p.x, p.y);
+    touchMove(p.x + 5, p.y);
+    ASSERT_TRUE(mix_->isScheduled("playStir"));
+    touchCancel(p.x + 5, p.y);
+    EXPECT_FALSE(mix_->isScheduled("playStir"));
+    EXPECT_EQ(mix_->getSpoon()->getPosition(), p + Vec2(5, 0));  // stays where it was moved
+}
+
+TEST_F(MixLayerTest, ANewCupcakeStirsAgainFromZero) {
+    addAll();
+    stir(100);
+    ASSERT_EQ(MixLayer::getStirCount(), 200);
+    GameMaster::getInstance()->goToMixLayer();
+    frame();
+    takeScreen();
+    EXPECT_EQ(MixLayer::getStirCount(), 0);
+    EXPECT_EQ(MixLayer::getEggCount(), 0);
+    addAll();
+    stir(359);
+    EXPECT_FALSE(mix_->getNextBtn()->isVisible());
+    stir(1);
+    EXPECT_TRUE(mix_->getNextBtn()->isVisible());
+}
+
+TEST_F(MixLayerTest, OnATallScreenTheSpoonStaysOverTheBowl) {
+    VisibleRect::setupVisibleRect({720, 1280}, {640, 960});
+    Size real = VisibleRect::getRealDesignSize();
+    director()->getOpenGLView()->setDesignResolutionSize(real.width, real.height,
+                                                         ResolutionPolicy::ShowAll);
+    GameMaster::getInstance()->goToMixLayer();
+    frame();
+    takeScreen();
+    float dy = VisibleRect::getDesignOffset().y;
+    ASSERT_GT(dy, 80);
+    for (const Ingredient& ingredient : kIngredients)
+        dragIngredient(ingredient.tag, kBowlCentre + Vec2(0, dy));
+    step(0.6f);
+    ASSERT_NE(mix_->getBatter(), nullptr);
+    Rect bowl = mix_->getBowl()->getBoundingBox();
+    EXPECT_EQ(bowl.origin, Vec2(44, 116 + dy));
+    stir(1, {0, -1000});
+    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMinY()));
+    stir(1, {0, 2000});
+    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMaxY()));
+}
