@@ -1,5 +1,6 @@
 #include "host/Autoplay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -56,9 +57,114 @@ std::string flavorPick(int flavor) {
     return script + tap;
 }
 
-// Mixing, pouring, baking and the cooling tray.
+// Appends a printf-style line to `script`.
+void addLine(std::string& script, const char* format, double a, double b, double c = 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, format, a, b, c);
+    script += line;
+}
+
+// Presses the step screens' next button. It is pinned to the bottom-right
+// corner of the window, so its design y depends on the window's shape: a
+// column of fingers, all down in one frame and up in the next, covers every
+// shape from 2:3 to 9:19.5 (design offsets up to 350). The fingers that miss
+// land where nothing takes them on these screens.
+std::string pressNext() {
+    std::string script = "# next\n";
+    const float ys[] = {162, 62, -38, -138};
+    for (int i = 0; i < 4; ++i)
+        addLine(script, "down 578 %g %g\n", ys[i], i + 1);
+    for (int i = 0; i < 4; ++i)
+        addLine(script, "up 578 %g %g\n", ys[i], i + 1);
+    return script + "wait 0.5\n";
+}
+
+// Mixing: drags the six ingredients into the bowl, then stirs with the spoon
+// in six circles (360 moves of one frame each), looking in half-way.
+std::string mixing() {
+    std::string script = R"(# mixing
+wait 0.5
+screenshot mixing
+drag 114 681 300 420 0.5
+wait 0.3
+drag 260 681 250 330 0.4
+wait 0.3
+drag 312 681 350 300 0.4
+wait 0.3
+drag 440 681 380 400 0.5
+wait 0.3
+drag 567 760 420 380 0.5
+wait 0.3
+drag 573 674 260 400 0.5
+wait 0.8
+screenshot mixing-batter
+down 470 262
+)";
+    // Circles of radius 110 that start at the spoon's middle, 6 degrees a move.
+    const double cx = 360, cy = 262, r = 110, pi = 3.14159265358979;
+    for (int move = 1; move <= 366; ++move) {
+        double angle = move * 6 * pi / 180;
+        addLine(script, "move %.1f %.1f\n", cx + r * std::cos(angle), cy + r * std::sin(angle));
+        if (move == 200)
+            script += "screenshot mixing-stirring\n";
+    }
+    script += "up 470 262\nwait 0.8\nscreenshot mixing-done\n";
+    return script + pressNext();
+}
+
+// Pouring: taps the six cups in a child's order, looking while one grows.
+std::string pouring() {
+    std::string script = "# pouring\nwait 0.5\nscreenshot pouring\n";
+    const float cups[][2] = {{212, 720}, {428, 506}, {428, 720},
+                             {212, 301}, {212, 506}, {428, 301}};
+    for (int i = 0; i < 6; ++i) {
+        addLine(script, "tap %g %g\nwait 0.2\n", cups[i][0], cups[i][1]);
+        if (i == 3)
+            script += "screenshot pouring-cup-growing\n";
+        script += "wait 0.3\n";
+    }
+    script += "wait 0.3\nscreenshot pouring-done\n";
+    return script + pressNext();
+}
+
+// Baking: closes the dialog, swipes up, waits for the oven, closes the second
+// dialog, swipes down, touches three cupcakes out and shakes the rest out.
+std::string baking() {
+    std::string script = R"(# baking
+wait 0.5
+screenshot baking-swipe-question
+tap 316 406
+wait 0.5
+screenshot baking-swipe-up
+drag 320 300 320 700 0.3
+wait 1.2
+screenshot baking-oven
+wait 1.2
+screenshot baking-cupcakes-done
+tap 316 406
+wait 0.5
+drag 320 700 320 300 0.3
+wait 0.6
+screenshot baking-pan-out
+tap 212 720
+wait 0.4
+tap 428 506
+wait 0.4
+tap 212 301
+wait 0.2
+shake 40
+screenshot baking-cupcakes-dropping
+shake 120
+wait 0.6
+screenshot baking-done
+)";
+    return script + pressNext();
+}
+
+// Mixing, pouring, baking and the cooling tray; next there asks for decoration.
 std::string bakingChain() {
-    return "";
+    return mixing() + pouring() + baking() +
+           "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext();
 }
 
 }  // namespace
