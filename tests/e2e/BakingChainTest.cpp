@@ -1,0 +1,90 @@
+// The baking chain as autoplay plays it: from the loading page through the
+// shelves, mixing, pouring and baking to the cooling tray, on a 2:3 window and
+// on a tall one (where the next buttons sit lower in the design area).
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/GameProcess.h"
+
+namespace {
+
+struct Shape {
+    const char* window;  // --window WxH
+    float designHeight;  // the window's height in design units (640 wide)
+};
+
+// The colour of design point (x, y) of the centred 640 x 960 area in a screenshot.
+SDL_Color pixel(const std::string& path, const Shape& shape, float x, float y) {
+    SDL_Color colour{0, 0, 0, 0};
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return colour;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        return colour;
+    float scale = static_cast<float>(rgba->w) / 640;
+    float offset = (shape.designHeight - 960) / 2;
+    int px = static_cast<int>(x * scale);
+    int py = static_cast<int>((shape.designHeight - (y + offset)) * scale);
+    if (px >= 0 && py >= 0 && px < rgba->w && py < rgba->h) {
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + py * rgba->pitch + px * 4;
+        colour = {p[0], p[1], p[2], p[3]};
+    }
+    SDL_FreeSurface(rgba);
+    return colour;
+}
+
+// The pan's empty cups are slate blue; batter and cupcakes are brown (Brownie).
+bool brown(SDL_Color c) {
+    return c.r > c.b + 30;
+}
+
+}  // namespace
+
+class BakingChain : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) {
+    const Shape& shape = GetParam();
+    std::string folder = e2e::makeTempFolder();
+    e2e::Run run = e2e::runGame({"--autoplay", "--flavor", "1", "--trace", "--window", shape.window,
+                                 "--screenshots", folder});
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    size_t at = 0;
+    for (const char* screen : {"LoadingPage", "HomeLayer", "FlavorPickLayer", "MixLayer",
+                               "PourLayer", "BakeLayer", "CookDoneLayer"}) {
+        size_t found = run.output.find(std::string("scene ") + screen + "\n", at);
+        ASSERT_NE(found, std::string::npos) << screen << " after " << at << "\n" << run.output;
+        at = found;
+    }
+    for (const char* shot :
+         {"mixing-stirring", "mixing-done", "pouring-cup-growing", "pouring-done", "baking-oven",
+          "baking-cupcakes-dropping", "baking-done", "cooling-tray"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot + ".png")) << shot;
+    }
+
+    // Every cup is filled after pouring, and empty again once the cupcakes are out.
+    const float cups[][2] = {{212, 720}, {428, 720}, {212, 506},
+                             {428, 506}, {212, 301}, {428, 301}};
+    for (const auto& cup : cups) {
+        EXPECT_FALSE(brown(pixel(folder + "/pouring.png", shape, cup[0], cup[1])));
+        EXPECT_TRUE(brown(pixel(folder + "/pouring-done.png", shape, cup[0], cup[1])));
+        EXPECT_TRUE(brown(pixel(folder + "/baking-pan-out.png", shape, cup[0], cup[1])));
+        EXPECT_FALSE(brown(pixel(folder + "/baking-done.png", shape, cup[0], cup[1])))
+            << cup[0] << "," << cup[1];
+    }
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BakingChain,
+                         ::testing::Values(Shape{"640x960", 960}, Shape{"720x1600", 1600 / 1.125f}),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("TwoByThree")
+                                                    : std::string("Tall");
+                         });
