@@ -181,9 +181,7 @@ RepeatForever* RepeatForever::clone() const {
 }
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc(std::move(function));
-    action->autorelease();
-    return action;
+    return autoreleased(new CallFunc(std::move(function)));
 }
 
 void CallFunc::execute() {
@@ -194,9 +192,7 @@ void CallFunc::execute() {
 }
 
 Show* Show::create() {
-    auto* action = new Show();
-    action->autorelease();
-    return action;
+    return autoreleased(new Show());
 }
 
 void Show::execute() {
@@ -205,9 +201,7 @@ void Show::execute() {
 }
 
 Hide* Hide::create() {
-    auto* action = new Hide();
-    action->autorelease();
-    return action;
+    return autoreleased(new Hide());
 }
 
 void Hide::execute() {
@@ -216,9 +210,7 @@ void Hide::execute() {
 }
 
 RemoveSelf* RemoveSelf::create() {
-    auto* action = new RemoveSelf();
-    action->autorelease();
-    return action;
+    return autoreleased(new RemoveSelf());
 }
 
 void RemoveSelf::execute() {

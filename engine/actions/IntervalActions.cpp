@@ -6,14 +6,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
-
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return autoreleased(new MoveBy(duration, delta));
 }

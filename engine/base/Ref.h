@@ -31,6 +31,13 @@ class Ref {
     unsigned referenceCount_ = 1;
 };
 
+// Hands a new object's first reference to the autorelease pool; returns it.
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 // Creates a T with `new`, runs its two-phase `init(args...)` and hands it to the
 // autorelease pool. Returns null (and deletes the object) when init fails.
 template <class T, class... Args>
