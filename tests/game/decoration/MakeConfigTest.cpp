@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decoration/MakeConfig.h"
+#include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
 
@@ -12,36 +13,15 @@ using namespace engine;
 
 namespace {
 
-// A unit dictionary of a units file; empty values are left out.
-struct Unit {
-    std::string icon, hsvBase, image;
-};
+using cataloguefiles::typesPlist;
+using cataloguefiles::unitsPlist;
 
-std::string entry(const std::string& key, const std::string& value) {
-    return value.empty() ? "" : "<key>" + key + "</key><string>" + value + "</string>";
-}
-
-std::string unitsPlist(const std::vector<std::pair<std::string, std::vector<Unit>>>& types) {
-    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
-    for (const auto& [name, units] : types) {
-        text += "<key>" + name + "</key><array>";
-        for (const Unit& unit : units) {
-            text += "<dict>" + entry("IconName", unit.icon) +
-                    entry("HSVBaseImageName", unit.hsvBase) + entry("ImageName", unit.image) +
-                    "</dict>";
-        }
-        text += "</array>";
-    }
-    return text + "</dict></plist>";
-}
-
-std::string typesPlist(const std::vector<std::string>& names) {
-    std::string text =
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ALLTypes</key><array>";
+// A types file of the types `names`, with icons named after them.
+std::string typesOf(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> types;
     for (const std::string& name : names)
-        text +=
-            "<dict>" + entry("TypeName", name) + entry("IconImageName", name + ".png") + "</dict>";
-    return text + "</array></dict></plist>";
+        types.push_back({name, name + ".png"});
+    return typesPlist(types);
 }
 
 std::string text(String* value) {
@@ -66,7 +46,7 @@ class MakeConfigTest : public testsupport::HeadlessGame {
     }
     // Loads `units` as the units file with `type` as the current type.
     void loadUnits(const std::string& type, const std::string& units) {
-        config_->loadTypeSelConfig(write("types.plist", typesPlist({type})).c_str());
+        config_->loadTypeSelConfig(write("types.plist", typesOf({type})).c_str());
         ASSERT_EQ(text(config_->setTypeName(0)), type);
         config_->loadUnitSelConfig(write("units.plist", units).c_str());
     }
@@ -98,7 +78,7 @@ TEST_F(MakeConfigTest, ReadsTheShippedCatalogue) {
 }
 
 TEST_F(MakeConfigTest, IcingsTakeTheirIconsFromTheHsvBasePicture) {
-    Unit unit{"icon.png", "base.png", "picture.png"};
+    cataloguefiles::Unit unit{"icon.png", "base.png", "picture.png"};
     loadUnits("icings", unitsPlist({{"icings", {unit}}, {"sprinkles", {unit}}}));
     config_->setUnit(0);
     EXPECT_EQ(text(config_->getUnitIconName()), "base.png");
@@ -138,7 +118,7 @@ TEST_F(MakeConfigTest, ASecondTypeReplacesTheUnitList) {
         unitsPlist({{"frosting", {{"f.png", "", "F.png"}}},
                     {"sprinkles", {{"s.png", "", "S.png"}, {"t.png", "", "T.png"}}}});
     std::string unitsFile = write("units.plist", units);
-    config_->loadTypeSelConfig(write("types.plist", typesPlist({"frosting", "sprinkles"})).c_str());
+    config_->loadTypeSelConfig(write("types.plist", typesOf({"frosting", "sprinkles"})).c_str());
     config_->setTypeName(0);
     config_->loadUnitSelConfig(unitsFile.c_str());
     EXPECT_EQ(config_->getUnitCount(), 1);
@@ -204,7 +184,7 @@ TEST_P(MakeConfigBrokenTest, GivesEmptyListsAndNullNames) {
     }
 }
 
-const std::string kGoodTypes = typesPlist({"sprinkles"});
+const std::string kGoodTypes = typesOf({"sprinkles"});
 const std::string kGoodUnits = unitsPlist({{"sprinkles", {{"s.png", "", "S.png"}}}});
 
 INSTANTIATE_TEST_SUITE_P(
