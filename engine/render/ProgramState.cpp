@@ -31,6 +31,14 @@ void ProgramState::purge() {
     states().clear();
 }
 
+void ProgramState::forget(ShaderProgram* program) {
+    auto it = states().find(program);
+    if (it == states().end())
+        return;
+    Director::getInstance()->getRenderer()->flush();  // queued quads point at the state
+    states().erase(it);
+}
+
 void ProgramState::set(const std::string& name, Value value) {
     Director::getInstance()->getRenderer()->flush();
     uniforms_[name] = std::move(value);

@@ -19,13 +19,17 @@ namespace engine {
 // Changing a value first draws what is already queued, so quads queued
 // earlier keep the values they were queued with.
 // Ownership: retains its program and the textures given to it; the states
-// themselves live in a per-program table until purge().
+// live in a per-program table until forget() or purge(), and sprites retain
+// the state they draw with.
 class ProgramState : public Ref {
   public:
     // The one state of `program`, made on first use.
     static ProgramState* forProgram(ShaderProgram* program);
     // Forgets every state (their programs may then be released).
     static void purge();
+    // Forgets the state of `program` (a program that is no longer wanted): it
+    // lives on only while sprites still draw with it. Draws what is queued first.
+    static void forget(ShaderProgram* program);
 
     ShaderProgram* getProgram() const { return program_.get(); }
     void setUniformInt(const std::string& name, int value);

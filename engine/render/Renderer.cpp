@@ -33,6 +33,10 @@ void Renderer::addQuad(const Quad& quad, Texture* texture, ProgramState* state, 
         keepAlive_.emplace_back(texture);
         lastQueuedTexture_ = texture;
     }
+    if (state != lastQueuedState_) {
+        keepAlive_.emplace_back(state);
+        lastQueuedState_ = state;
+    }
     items_.push_back({false, quads_.size()});
     quads_.push_back({quad, texture, state, blend});
     ++stats_.quads;
@@ -73,6 +77,7 @@ void Renderer::flush() {
     commands.swap(commands_);
     keepAlive.swap(keepAlive_);
     lastQueuedTexture_ = nullptr;
+    lastQueuedState_ = nullptr;
 
     // Textures made or changed since the last flush rebind unit 0 behind our back.
     invalidateState();

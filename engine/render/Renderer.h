@@ -38,8 +38,8 @@ struct Quad {
 //   2. Batching: consecutive quads with the same texture, program state and
 //      blend function become one draw call.
 //   3. Frame set-up: clearing and the letterboxed viewport.
-// The queue holds a reference to each texture it will draw, so a sprite may
-// die before its quads are drawn.
+// The queue holds a reference to each texture and program state it will draw
+// with, so a sprite may die before its quads are drawn.
 class Renderer {
   public:
     Renderer();
@@ -100,6 +100,7 @@ class Renderer {
     std::vector<std::function<void()>> commands_;
     std::vector<RefPtr<Ref>> keepAlive_;
     Texture* lastQueuedTexture_ = nullptr;
+    ProgramState* lastQueuedState_ = nullptr;
     Mat4 queuedProjection_;
 
     // Execution

@@ -140,7 +140,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
         return;
     if (getDisplayedOpacity() == 0 && blend_ == BlendFunc::ALPHA_PREMULTIPLIED)
         return;
-    renderer->addQuad(makeQuad(transform), texture_.get(), programState_, blend_);
+    renderer->addQuad(makeQuad(transform), texture_.get(), programState_.get(), blend_);
 }
 
 void setProgramOnTree(Node* node, ShaderProgram* program) {

@@ -4,12 +4,12 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/ProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class ProgramState;
 class ShaderProgram;
 class SpriteFrame;
 class Texture;
@@ -21,7 +21,7 @@ class Texture;
 // picture resets the content size to the new picture's.
 // The picture is drawn at its own size: setting another content size later
 // changes where the anchor lies and what the bounding box is, not the picture.
-// Ownership: retains its texture; its program state is shared per program.
+// Ownership: retains its texture and its program state (shared per program).
 class Sprite : public Node {
   public:
     // An empty sprite.
@@ -62,7 +62,7 @@ class Sprite : public Node {
     // Draws with `program` (its shared uniform state); null restores the sprite program.
     void setProgram(ShaderProgram* program);
     ShaderProgram* getProgram() const;
-    ProgramState* getProgramState() const { return programState_; }
+    ProgramState* getProgramState() const { return programState_.get(); }
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
@@ -76,7 +76,7 @@ class Sprite : public Node {
     RefPtr<Texture> texture_;
     Rect textureRect_;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
-    ProgramState* programState_ = nullptr;
+    RefPtr<ProgramState> programState_;
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

@@ -243,3 +243,25 @@ TEST_F(ShaderProgramTest, TexturesMadeBetweenFramesDoNotStealTheNextDraw) {
     Director::getInstance()->getTextureCache()->addImage(dataDir() + "half.png");
     EXPECT_EQ(pixelAt(5, 5), (Color4B{100, 200, 50, 255}));
 }
+
+TEST_F(ShaderProgramTest, AForgottenStateLivesOnWhileSpritesDrawWithIt) {
+    ShaderProgram* flat = ShaderProgram::createWithFragment(kFlatFragment, "test.flat");
+    ProgramState* state = ProgramState::forProgram(flat);
+    state->setUniformVec4("v_colour", 0, 0, 1, 1);
+    auto* sprite = new Sprite();  // not autoreleased: the last release frees it at once
+    sprite->initWithFile(white_);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setProgram(flat);
+
+    RenderTarget* canvas = RenderTarget::create(40, 10);
+    canvas->begin();
+    sprite->visit(renderer());
+    ProgramState::forget(flat);  // draws the queued quad first
+    EXPECT_EQ(sprite->getProgramState(), state);
+    sprite->setPosition(20, 0);
+    sprite->visit(renderer());
+    sprite->release();  // the queue keeps the state of its quad until it is drawn
+    canvas->end();
+    EXPECT_EQ(canvas->readPixel(5, 5), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(canvas->readPixel(25, 5), (Color4B{0, 0, 255, 255}));
+}
