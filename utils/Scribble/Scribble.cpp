@@ -180,7 +180,10 @@ void Scribble::paint(Sprite* target, RenderTarget* canvas, const Vec2& from, con
 }
 
 void Scribble::paint(Sprite* target, RenderTarget* canvas, const std::vector<Vec2>& points) {
-    if (!canvas)
+    // Without a target picture there is nothing to uncover (and the shader
+    // would divide by a zero size).
+    if (!canvas || !target_ || target_->getContentSize().width <= 0 ||
+        target_->getContentSize().height <= 0)
         return;
     Renderer* renderer = Director::getInstance()->getRenderer();
     for (const Vec2& point : points) {

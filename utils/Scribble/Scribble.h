@@ -81,7 +81,7 @@ class Scribble {
     // Paints the segment from world point `from` towards `to`, a quarter brush width apart.
     void paint(engine::Sprite* target, engine::RenderTarget* canvas, const engine::Vec2& from,
                const engine::Vec2& to);
-    // Paints one dab at each world point in order.
+    // Paints one dab at each world point in order; nothing without a held target of some size.
     void paint(engine::Sprite* target, engine::RenderTarget* canvas,
                const std::vector<engine::Vec2>& points);
 

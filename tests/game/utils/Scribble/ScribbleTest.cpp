@@ -198,6 +198,19 @@ TEST_F(ScribbleTest, EmptySegmentsPaintNothing) {
               0);
 }
 
+TEST_F(ScribbleTest, WithoutATargetPictureNothingIsPainted) {
+    makeScribble(squareBrush(12));
+    RefPtr<RenderTarget> canvas = RenderTarget::create(20, 20);
+    canvas->clear(0, 0, 1, 1);
+    scribble_->paint(nullptr, canvas.get(), Vec2(10, 10));  // no target held yet
+    Sprite* empty = Sprite::create();                       // no picture, size zero
+    scribble_->setTarget(empty);
+    scribble_->paint(empty, canvas.get(), Vec2(10, 10));
+    EXPECT_EQ(countMismatches(
+                  pixelsOf(canvas.get()), [](int, int) { return kBlue; }, 0),
+              0);
+}
+
 TEST_F(ScribbleTest, ATargetSharingTheHeldTexturesKeepsTheHeldTargetInUse) {
     makeScribble(squareBrush(12));
     Texture* picture = makeTexture(100, 80, pattern);
