@@ -1,0 +1,263 @@
+#include "share/ScaleScrollView.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/FileSystem.h"
+#include "share/FavManager.h"
+#include "ui/REScrollView.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr intptr_t kDeleteQuestion = 108;
+constexpr float kStripHeight = 700;
+constexpr float kFrameY = 350;
+constexpr float kFirstFrameX = 350;
+// The frames are largest at this world x and lose 0.1 of scale for every
+// 0.35 picture widths of distance from it.
+constexpr float kFocusX = 420;
+constexpr float kMaxScale = 1.3f;
+constexpr float kSnapSeconds = 0.2f;
+
+// One of the two looks of a frame.
+struct Look {
+    const char* framePicture;
+    const char* stencilPicture;
+    float stencilLift;  // above the frame's centre
+    float pictureLift;
+    float pictureScale;
+};
+constexpr Look kBigLook = {"start/btn_frame2.png", "start/big frame.png", 21, 20, 0.6f};
+constexpr Look kSmallLook = {"start/btn_frame3.png", "start/small frame.png", 12, 11, 0.4f};
+
+ClippingNode* clipOf(Node* frame) {
+    return static_cast<ClippingNode*>(frame->getChildByTag(ScaleScrollView::kClipTag));
+}
+
+Node* pictureOf(Node* frame) {
+    ClippingNode* clip = clipOf(frame);
+    return clip ? clip->getChildByTag(ScaleScrollView::kClipTag) : nullptr;
+}
+
+// The full path of the favorite `name` (a file name in the writable directory).
+std::string favoritePath(Ref* name) {
+    return FileSystem::getInstance().getWritablePath() + static_cast<String*>(name)->value();
+}
+
+void playEffect(const char* path) {
+    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
+}
+
+}  // namespace
+
+ScaleScrollView* ScaleScrollView::create() {
+    return makeAutoreleased<ScaleScrollView>();
+}
+
+bool ScaleScrollView::init() {
+    if (!Node::init())
+        return false;
+    FavManager::getInstance()->getAllFavImage();
+    favArray_ = FavManager::getInstance()->getFavArray();
+
+    deleteBtn_ = Button::create("start/btn_delate.png", "", "");
+    deleteBtn_->setPosition(440, 250);
+    deleteBtn_->setTouchCallback(
+        [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    addChild(deleteBtn_, 99, kDeleteBtnTag);
+    deleteBtn_->setVisible(true);
+
+    initScroll();
+    return true;
+}
+
+void ScaleScrollView::initScroll() {
+    // The frames of a strip that is gone are not kept, also when no new one is built.
+    sp_Vec.clear();
+    if (!favArray_ || favArray_->count() == 0) {
+        deleteBtn_->setVisible(false);
+        return;
+    }
+    size_t n = favArray_->count();
+
+    container_ = Layer::create();
+    container_->setPosition(0, 0);
+    container_->setAnchorPoint({0, 0});
+    container_->setContentSize({2 * kFrameSpacing * static_cast<float>(n) + 400, kStripHeight});
+    log("favArray_ -> count() %zd", n);
+
+    scrollView_ = REScrollView::create({800, kStripHeight});
+    scrollView_->setDelegate(this);
+    scrollView_->setDirection(ScrollView::Direction::Horizontal);
+    scrollView_->setContainer(container_);
+    scrollView_->setPosition(-40, 100);
+    scrollView_->setBounceable(false);
+    addChild(scrollView_);
+
+    int index = 0;
+    for (Ref* name : *favArray_) {
+        std::string path = favoritePath(name);
+        if (FileSystem::getInstance().isFileExist(path))
+            addFrame(index, path);
+        ++index;
+    }
+
+    if (!sp_Vec.empty()) {
+        Vec2 first = container_->convertToWorldSpace(sp_Vec[0]->getPosition());
+        log("pppppp%f,%f", first.x, first.y);
+    }
+    log("sp_Vec.size %zd", sp_Vec.size());
+}
+
+void ScaleScrollView::addFrame(int index, const std::string& path) {
+    Sprite* frame = Sprite::create(kSmallLook.framePicture);
+    frame->setPosition(kFrameSpacing * static_cast<float>(index) + kFirstFrameX, kFrameY);
+    sp_Vec.pushBack(frame);
+    container_->addChild(frame, 4, kFrameTag + index);
+
+    bool big = index == 0;
+    ClippingNode* clip =
+        ClippingNode::create(Sprite::create((big ? kBigLook : kSmallLook).stencilPicture));
+    clip->setInverted(false);
+    clip->setAlphaThreshold(0);
+    clip->addChild(Sprite::create(path), 4, kClipTag);
+    frame->addChild(clip, 4, kClipTag);
+
+    setFrameLook(frame, big);
+    if (big) {
+        frame->setLocalZOrder(10);
+    } else {
+        frame->setScale(kMaxScale);
+        frame->setLocalZOrder(10 - (kFrameTag + index));
+    }
+}
+
+void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
+    const Look& look = big ? kBigLook : kSmallLook;
+    frame->setTexture(look.framePicture);
+    Size size = frame->getContentSize();
+    ClippingNode* clip = clipOf(frame);
+    if (!clip)
+        return;
+    if (auto* stencil = dynamic_cast<Sprite*>(clip->getStencil())) {
+        stencil->setTexture(look.stencilPicture);
+        stencil->setPosition(size.width / 2, size.height / 2 + look.stencilLift);
+    }
+    if (Node* picture = pictureOf(frame)) {
+        picture->setPosition(size.width / 2, size.height / 2 + look.pictureLift);
+        picture->setScale(look.pictureScale);
+    }
+}
+
+void ScaleScrollView::didScroll(ScrollView*) {
+    deleteBtn_->setVisible(false);
+    for (Sprite* frame : sp_Vec) {
+        float v = checkOffset(frame);
+        log("e   %f", frame->getContentSize().width);
+        setFrameLook(frame, false);
+        frame->setScale(kMaxScale - v);
+        frame->setLocalZOrder(2);
+    }
+}
+
+float ScaleScrollView::checkOffset(Node* frame) {
+    float x = container_->convertToWorldSpace(frame->getPosition()).x;
+    Node* picture = pictureOf(frame);
+    float width = picture ? picture->getContentSize().width : 0;
+    // A picture that could not be read has no width: such a frame keeps its
+    // full size rather than an infinite reduction.
+    float v = width > 0 ? std::fabs(kFocusX - x) / (width * 0.35f * 10) : 0;
+    log("percentrrr   %f", v);
+    return std::fabs(v);
+}
+
+void ScaleScrollView::scrollViewTouchEnd(const Vec2&) {
+    showDeleteBtn();
+    if (!scrollView_)
+        return;
+    scrollView_->unscheduleAllCallbacks();
+    Vec2 offset = scrollView_->getContentOffset();
+    log("offset %f", offset.x);
+
+    int frames = static_cast<int>(sp_Vec.size());
+    curIdx_ = static_cast<int>(offset.x / -kFrameSpacing);
+    if (curIdx_ >= frames)
+        curIdx_ = frames - 1;
+    log("%d", curIdx_);
+    log("size%zd", sp_Vec.size());
+    if (curIdx_ < frames)
+        scrollView_->setContentOffsetInDuration({-kFrameSpacing * static_cast<float>(curIdx_), 0},
+                                                kSnapSeconds);
+    log("offsetafter %f", scrollView_->getContentOffset().x);
+
+    for (Sprite* frame : sp_Vec) {
+        if (frame->getTag() == kFrameTag + curIdx_) {
+            log("curIdx_%d", curIdx_);
+            frame->runAction(ScaleTo::create(kSnapSeconds, 1.0f));
+            frame->setLocalZOrder(10);
+            setFrameLook(frame, true);
+            runAction(Sequence::create(
+                {DelayTime::create(kSnapSeconds), CallFunc::create([this] { showDeleteBtn(); })}));
+        } else {
+            frame->setLocalZOrder(10 - std::abs(kFrameTag + curIdx_ - frame->getTag()));
+        }
+    }
+}
+
+void ScaleScrollView::showDeleteBtn() {
+    deleteBtn_->setVisible(true);
+}
+
+void ScaleScrollView::didZoom(ScrollView*) {}
+
+void ScaleScrollView::touchEvent(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended)
+        return;
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button || button->getTag() != kDeleteBtnTag || !favArray_ || favArray_->count() == 0)
+        return;
+    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kDeleteQuestion), 2);
+    Vec2 offset = VisibleRect::getDesignOffset();
+    dialog->setPosition(-offset.x, -offset.y);
+    dialog->setContentText("Do you want to delete your cupcake?");
+    dialog->setPositiveBtnText("");
+    dialog->setNegativeBtnText("");
+    dialog->setCallback(this);
+    addChild(dialog, 99999, kDialogTag);
+}
+
+void ScaleScrollView::onPositiveClick(void* data) {
+    if (reinterpret_cast<intptr_t>(data) != kDeleteQuestion)
+        return;
+    if (!favArray_ || curIdx_ < 0 || static_cast<size_t>(curIdx_) >= favArray_->count())
+        return;
+    std::string path = favoritePath(favArray_->objectAtIndex(static_cast<size_t>(curIdx_)));
+    FileSystem& files = FileSystem::getInstance();
+    if (files.isFileExist(path)) {
+        if (!files.removeFile(path))
+            log("ScaleScrollView: could not delete %s", path.c_str());
+        if (scrollView_) {
+            scrollView_->removeFromParentAndCleanup(true);
+            scrollView_ = nullptr;
+            container_ = nullptr;
+        }
+        FavManager::getInstance()->getAllFavImage();
+        curIdx_ = 0;
+        initScroll();
+    }
+    playEffect("sound/delete.mp3");
+}
+
+void ScaleScrollView::onNegativeClick(void*) {}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "ui/Dialog.h"
+#include "ui/REScrollViewDelegate.h"
+
+namespace engine {
+class Array;
+class Layer;
+class Sprite;
+}  // namespace engine
+
+class REScrollView;
+
+// The favorites carousel: the saved pictures side by side, each clipped into a
+// frame, on a strip that scrolls sideways. While the strip is dragged every
+// frame shrinks with its distance from a fixed point of the screen; when the
+// finger lifts the strip snaps to one picture, which gets the big frame, and
+// the delete button deletes it after a confirmation.
+// Ownership: retains the store's favorites list (the same object, refilled
+// after a deletion) and the frames in `sp_Vec`; the scroll view, its container
+// and the delete button are children (the fields do not own them). The scroll
+// view and the dialogs are given this carousel as their listener and die with it.
+class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public DialogCallback {
+  public:
+    static constexpr int kFrameTag = 50;  // frame i has tag kFrameTag + i
+    static constexpr int kClipTag = 50;   // the clipping node in a frame, and the picture in it
+    static constexpr int kDeleteBtnTag = 211;
+    static constexpr int kDialogTag = 129;
+    static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
+
+    static ScaleScrollView* create();
+    bool init() override;
+
+    // Builds the strip from the favorites list (nothing, and no delete button, when empty).
+    void initScroll();
+    // Dragging: every frame gets the small look, scaled by its distance from the fixed point.
+    void didScroll(engine::ScrollView* view) override;
+    // The scale reduction of `frame`: its distance from the fixed point in steps of 0.1.
+    float checkOffset(engine::Node* frame);
+    // Release: selects the picture the strip rests on and snaps the strip to it.
+    void scrollViewTouchEnd(const engine::Vec2& location) override;
+    // Makes the delete button visible.
+    void showDeleteBtn();
+    // Zooming is not used: does nothing.
+    void didZoom(engine::ScrollView* view) override;
+    // The delete button's callback: asks whether to delete the selected picture.
+    void touchEvent(engine::Ref* sender, engine::TouchEventType type);
+    // A yes to the delete question deletes the selected picture and rebuilds the strip.
+    void onPositiveClick(void* data) override;
+    // A no changes nothing (the dialog closes itself).
+    void onNegativeClick(void* data) override;
+
+    // For the screen and tests: the index of the selected picture and the parts of the strip.
+    int getCurIdx() const { return curIdx_; }
+    REScrollView* getScrollView() const { return scrollView_; }
+    engine::Button* getDeleteBtn() const { return deleteBtn_; }
+    const engine::Vector<engine::Sprite*>& getFrames() const { return sp_Vec; }
+
+    ScaleScrollView() = default;
+
+  private:
+    // Gives `frame` the big (selected) or the small look: frame and stencil
+    // pictures, where the stencil and the picture sit, the picture's scale.
+    void setFrameLook(engine::Sprite* frame, bool big);
+    // Adds the frame of entry `index`, showing the picture at `path`.
+    void addFrame(int index, const std::string& path);
+
+    engine::RefPtr<engine::Array> favArray_;
+    REScrollView* scrollView_ = nullptr;
+    engine::Vector<engine::Sprite*> sp_Vec;
+    int curIdx_ = 0;
+    engine::Layer* container_ = nullptr;
+    engine::Button* deleteBtn_ = nullptr;
+};

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/VisibleRect.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Menu.h"
+#include "share/FavManager.h"
+#include "share/ScaleScrollView.h"
+#include "tests/support/HeadlessGame.h"
+#include "ui/Dialog.h"
+#include "ui/REScrollView.h"
+
+using namespace engine;
+
+namespace {
+
+const Color4B kRed{220, 40, 40, 255}, kGreen{40, 200, 60, 255}, kBlue{40, 60, 220, 255};
+
+bool near(Color4B a, Color4B b) {
+    return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
+}
+
+}  // namespace
+
+// The carousel alone on a 640 x 960 screen, at the design area's origin as the
+// gallery places it. Favorites are 640 x 960 pictures (the screen's size).
+class ScaleScrollViewTest : public testsupport::HeadlessGame {
+  protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        FavManager::getInstance()->init();
+    }
+    // Writes favorite picture `number` and raises "fileNumber" past it.
+    void addFavorite(int number, Color4B color = kRed) {
+        ASSERT_TRUE(testsupport::writePicture(path(number), 640, 960, color));
+        if (number >= settings()->getIntegerForKey("fileNumber"))
+            settings()->setIntegerForKey("fileNumber", number + 1);
+    }
+    std::string path(int number) {
+        return dataDir() + "favImage_" + std::to_string(number) + ".png";
+    }
+    void show() {
+        carousel_ = ScaleScrollView::create();
+        ASSERT_NE(carousel_, nullptr);
+        carousel_->setPosition(VisibleRect::getPosition(0, 0));
+        Scene* scene = Scene::create();
+        scene->addChild(carousel_);
+        director()->runWithScene(scene);
+        frame();
+    }
+    Settings* settings() { return Settings::getInstance(); }
+    REScrollView* strip() { return carousel_->getScrollView(); }
+    Sprite* frameAt(size_t index) { return carousel_->getFrames()[index]; }
+    static Node* pictureOf(Node* frame) {
+        return frame->getChildByTag(ScaleScrollView::kClipTag)
+            ->getChildByTag(ScaleScrollView::kClipTag);
+    }
+    // Whether `frame` has the big look (its frame picture is the big one, 430 x 660).
+    static bool isBig(Node* frame) { return frame->getContentSize() == Size(430, 660); }
+    Vec2 centreOf(Node* node) {
+        Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    void tapNode(Node* node) {
+        Vec2 centre = centreOf(node);
+        tap(centre.x, centre.y);
+    }
+    // A tap on the strip away from the delete button: a release without movement.
+    void tapStrip() { tap(200, 650); }
+    Dialog* deleteDialog() {
+        return static_cast<Dialog*>(carousel_->getChildByTag(ScaleScrollView::kDialogTag));
+    }
+    // Taps the delete button and answers the question (yes or no).
+    void deleteSelected(bool yes) {
+        tapNode(carousel_->getDeleteBtn());
+        ASSERT_NE(deleteDialog(), nullptr);
+        tapNode(deleteDialog()->getMenu()->getChildren()[yes ? 1 : 0]);
+        step(0.4f);
+        ASSERT_EQ(deleteDialog(), nullptr);
+    }
+    std::vector<std::string> listed() {
+        std::vector<std::string> names;
+        for (Ref* name : *FavManager::getInstance()->getFavArray())
+            names.push_back(static_cast<String*>(name)->value());
+        return names;
+    }
+    size_t deleteSounds() {
+        size_t count = 0;
+        for (const std::string& effect : AudioEngine::getInstance()->startedEffects())
+            count += effect == "sound/delete.mp3";
+        return count;
+    }
+
+    ScaleScrollView* carousel_ = nullptr;
+};
+
+TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
+    addFavorite(0, kRed);
+    addFavorite(2, kGreen);
+    addFavorite(3, kBlue);
+    settings()->setIntegerForKey("fileNumber", 5);  // 1 and 4 are gone
+    show();
+
+    ASSERT_NE(strip(), nullptr);
+    EXPECT_EQ(strip()->getPosition(), Vec2(-40, 100));
+    EXPECT_EQ(strip()->getViewSize(), Size(800, 700));
+    EXPECT_EQ(strip()->getDirection(), ScrollView::Direction::Horizontal);
+    EXPECT_FALSE(strip()->isBounceable());
+    EXPECT_EQ(strip()->getContainer()->getContentSize(), Size(1900, 700));
+    EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
+    EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
+    EXPECT_EQ(carousel_->getDeleteBtn()->getPosition(), Vec2(440, 250));
+    EXPECT_EQ(carousel_->getChildByTag(ScaleScrollView::kDeleteBtnTag), carousel_->getDeleteBtn());
+
+    ASSERT_EQ(carousel_->getFrames().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* frame = frameAt(static_cast<size_t>(i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frame->getTag(), 50 + i);
+        EXPECT_EQ(frame->getPosition(), Vec2(250.f * static_cast<float>(i) + 350, 350));
+        auto* clip = static_cast<ClippingNode*>(frame->getChildByTag(50));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->getAlphaThreshold(), 0);
+        EXPECT_FALSE(clip->isInverted());
+        EXPECT_EQ(pictureOf(frame)->getContentSize(), Size(640, 960));
+    }
+    // The first picture is selected: big look at full size above the others.
+    Sprite* first = frameAt(0);
+    EXPECT_TRUE(isBig(first));
+    EXPECT_EQ(first->getScale(), 1);
+    EXPECT_EQ(first->getLocalZOrder(), 10);
+    EXPECT_EQ(first->getChildByTag(50)->getChildByTag(50)->getPosition(), Vec2(215, 350));
+    EXPECT_EQ(static_cast<ClippingNode*>(first->getChildByTag(50))->getStencil()->getPosition(),
+              Vec2(215, 351));
+    EXPECT_FLOAT_EQ(pictureOf(first)->getScale(), 0.6f);
+    Sprite* second = frameAt(1);
+    EXPECT_EQ(second->getContentSize(), Size(290, 440));
+    EXPECT_FLOAT_EQ(second->getScale(), 1.3f);
+    EXPECT_EQ(second->getLocalZOrder(), 10 - 51);
+    EXPECT_EQ(frameAt(2)->getLocalZOrder(), 10 - 52);
+    EXPECT_EQ(pictureOf(second)->getPosition(), Vec2(145, 231));
+    EXPECT_FLOAT_EQ(pictureOf(second)->getScale(), 0.4f);
+
+    // The picture shows through the frame's window only: not in the stencil's
+    // rounded corner, which shows the frame instead.
+    Vec2 middle = first->convertToWorldSpace({215, 350});
+    EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
+    Vec2 corner = first->convertToWorldSpace({23 + 3, 638 - 3});
+    EXPECT_FALSE(near(pixelAt(corner.x, corner.y), kRed));
+    Vec2 secondMiddle = second->convertToWorldSpace({145, 231});
+    EXPECT_TRUE(near(pixelAt(secondMiddle.x, secondMiddle.y), kGreen));
+}
+
+TEST_F(ScaleScrollViewTest, WithoutFavoritesThereIsNoStripAndNoDeleteButton) {
+    settings()->setIntegerForKey("fileNumber", 3);  // counted, but every file is gone
+    show();
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_TRUE(carousel_->getFrames().empty());
+    EXPECT_FALSE(carousel_->getDeleteBtn()->isVisible());
+    carousel_->touchEvent(carousel_->getDeleteBtn(), TouchEventType::Ended);
+    EXPECT_EQ(deleteDialog(), nullptr);
+    tapStrip();
+    EXPECT_EQ(carousel_->getCurIdx(), 0);
+}
+
+TEST_F(ScaleScrollViewTest, DraggingScalesEveryFrameByItsDistanceFromTheFocus) {
+    for (int i = 0; i < 3; ++i)
+        addFavorite(i);
+    show();
+    touchDown(500, 600);
+    touchMove(490, 600);  // past the drag threshold: the drag starts, the content stays
+    EXPECT_FALSE(carousel_->getDeleteBtn()->isVisible());
+    touchMove(390, 600);
+    EXPECT_EQ(strip()->getContentOffset(), Vec2(-100, 0));
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Sprite* frame = frameAt(i);
+        float x = -40 - 100 + 350 + 250 * static_cast<float>(i);  // world x
+        float v = std::fabs(420 - x) / (640 * 0.35f * 10);
+        EXPECT_NEAR(carousel_->checkOffset(frame), v, 1e-5);
+        EXPECT_NEAR(frame->getScale(), 1.3f - v, 1e-5);
+        EXPECT_EQ(frame->getContentSize(), Size(290, 440));  // all small while dragging
+        EXPECT_EQ(frame->getLocalZOrder(), 2);
+    }
+    touchUp(390, 600);
+    EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
+    EXPECT_EQ(carousel_->getCurIdx(), 0);
+    step(0.3f);
+    EXPECT_FALSE(strip()->isDecelerating());
+    EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
+    EXPECT_TRUE(isBig(frameAt(0)));
+    EXPECT_FLOAT_EQ(frameAt(0)->getScale(), 1);
+    // The others keep the scale and look of the last move.
+    EXPECT_FALSE(isBig(frameAt(1)));
+    EXPECT_NEAR(frameAt(1)->getScale(), 1.3f - std::fabs(420 - 460.f) / 2240, 1e-5);
+}
+
+TEST_F(ScaleScrollViewTest, ReleaseSelectsThePictureTheStripRestsOn) {
+    struct Case {
+        float offset;  // content offset x when the finger lifts
+        int selected;
+    };
+    const Case cases[] = {
+        {0, 0},    {-124, 0}, {-249, 0}, {-250, 1},  {-373.7f, 1}, {-374, 1},
+        {-499, 1}, {-500, 2}, {-620, 2}, {-1100, 2},  // dragged to the strip's end, well past the
+                                                      // last picture
+    };
+    for (int i = 0; i < 3; ++i)
+        addFavorite(i);
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        strip()->setContentOffset({c.offset, 0});
+        tapStrip();
+        EXPECT_EQ(carousel_->getCurIdx(), c.selected);
+        step(0.3f);
+        EXPECT_NEAR(strip()->getContentOffset().x, -250.f * static_cast<float>(c.selected), 1e-3);
+        for (size_t i = 0; i < 3; ++i) {
+            Sprite* frame = frameAt(i);
+            int distance = std::abs(static_cast<int>(i) - c.selected);
+            EXPECT_EQ(frame->getLocalZOrder(), 10 - distance) << i;
+            if (distance == 0) {
+                EXPECT_TRUE(isBig(frame));
+                EXPECT_FLOAT_EQ(frame->getScale(), 1);
+            }
+        }
+        EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
+        // A tap without movement keeps the selection where the strip has snapped.
+        tapStrip();
+        EXPECT_EQ(carousel_->getCurIdx(), c.selected);
+        step(0.3f);
+        EXPECT_NEAR(strip()->getContentOffset().x, -250.f * static_cast<float>(c.selected), 1e-3);
+    }
+}
+
+TEST_F(ScaleScrollViewTest, ReleaseStopsTheCoastingOfAFling) {
+    for (int i = 0; i < 3; ++i)
+        addFavorite(i);
+    show();
+    touchDown(600, 600);
+    touchMove(590, 600);
+    for (float x = 540; x >= 240; x -= 60)
+        touchMove(x, 600);
+    touchUp(240, 600);  // lifted while still moving fast
+    EXPECT_FALSE(strip()->isDecelerating());
+    EXPECT_EQ(carousel_->getCurIdx(), 1);  // offset -350 when the finger lifted
+    step(0.5f);
+    EXPECT_EQ(strip()->getContentOffset(), Vec2(-250, 0));
+}
+
+TEST_F(ScaleScrollViewTest, DeletingTheSelectedPictureRebuildsTheStripFromItsStart) {
+    addFavorite(0, kRed);
+    addFavorite(1, kGreen);
+    addFavorite(2, kBlue);
+    show();
+    strip()->setContentOffset({-250, 0});
+    tapStrip();
+    step(0.3f);
+    ASSERT_EQ(carousel_->getCurIdx(), 1);
+
+    deleteSelected(false);  // no: nothing changes
+    EXPECT_TRUE(FileSystem::getInstance().isFileExist(path(1)));
+    EXPECT_EQ(carousel_->getFrames().size(), 3u);
+    EXPECT_EQ(deleteSounds(), 0u);
+
+    deleteSelected(true);
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(path(1)));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"favImage_0.png", "favImage_2.png"}));
+    EXPECT_EQ(settings()->getIntegerForKey("fileNumber"), 3);  // numbers are not reused
+    EXPECT_EQ(deleteSounds(), 1u);
+    ASSERT_NE(strip(), nullptr);
+    EXPECT_EQ(carousel_->getChildrenCount(), 2u);  // the delete button and the new strip
+    EXPECT_EQ(carousel_->getCurIdx(), 0);
+    EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
+    EXPECT_EQ(strip()->getContainer()->getContentSize(), Size(1400, 700));
+    ASSERT_EQ(carousel_->getFrames().size(), 2u);
+    EXPECT_TRUE(isBig(frameAt(0)));
+    EXPECT_FALSE(isBig(frameAt(1)));
+    Vec2 middle = frameAt(1)->convertToWorldSpace({145, 231});
+    EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kBlue));
+}
+
+TEST_F(ScaleScrollViewTest, DeletingTheOnlyPictureLeavesNothingToDelete) {
+    addFavorite(0);
+    show();
+    deleteSelected(true);
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(path(0)));
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_TRUE(carousel_->getFrames().empty());
+    EXPECT_FALSE(carousel_->getDeleteBtn()->isVisible());
+    carousel_->touchEvent(carousel_->getDeleteBtn(), TouchEventType::Ended);
+    EXPECT_EQ(deleteDialog(), nullptr);
+    carousel_->onPositiveClick(reinterpret_cast<void*>(108));  // a stray answer
+    EXPECT_EQ(deleteSounds(), 1u);
+}
+
+TEST_F(ScaleScrollViewTest, APictureGoneMissingIsNotDeletedButTheSoundPlays) {
+    addFavorite(0);
+    addFavorite(1);
+    show();
+    std::remove(path(0).c_str());
+    REScrollView* oldStrip = strip();
+    deleteSelected(true);
+    EXPECT_EQ(strip(), oldStrip);
+    EXPECT_EQ(carousel_->getFrames().size(), 2u);
+    EXPECT_TRUE(FileSystem::getInstance().isFileExist(path(1)));
+    EXPECT_EQ(deleteSounds(), 1u);
+}
+
+TEST_F(ScaleScrollViewTest, OnlyTheDeleteQuestionAndAnEndedTouchAct) {
+    addFavorite(0);
+    show();
+    for (TouchEventType type :
+         {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Canceled}) {
+        carousel_->touchEvent(carousel_->getDeleteBtn(), type);
+    }
+    EXPECT_EQ(deleteDialog(), nullptr);
+    carousel_->onPositiveClick(reinterpret_cast<void*>(101));
+    carousel_->onNegativeClick(reinterpret_cast<void*>(108));
+    EXPECT_TRUE(FileSystem::getInstance().isFileExist(path(0)));
+    EXPECT_EQ(deleteSounds(), 0u);
+}
+
+TEST_F(ScaleScrollViewTest, AnUnreadablePictureKeepsItsFrameAtFullSizeWhileDragging) {
+    std::ofstream(path(0)) << "not a picture";
+    settings()->setIntegerForKey("fileNumber", 1);
+    show();
+    ASSERT_EQ(carousel_->getFrames().size(), 1u);
+    EXPECT_EQ(carousel_->checkOffset(frameAt(0)), 0);
+    touchDown(500, 600);
+    touchMove(490, 600);
+    touchMove(440, 600);
+    EXPECT_FLOAT_EQ(frameAt(0)->getScale(), 1.3f);
+    touchUp(440, 600);
+}
