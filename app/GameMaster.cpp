@@ -10,6 +10,7 @@
 #include "screens/LoadingPage.h"
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
+#include "share/FavLayer.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void GameMaster::goToShareLayer() {
 }
 
 void GameMaster::goToFavLayer() {
-    notBuiltYet("favorites gallery");
+    engine::Director::getInstance()->pushScene(FavLayer::scene());
 }
 
 void GameMaster::goToMoreGame() {

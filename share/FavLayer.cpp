@@ -1,0 +1,109 @@
+#include "share/FavLayer.h"
+
+#include <cstdint>
+
+#include "app/VisibleRect.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "share/ScaleScrollView.h"
+
+using namespace engine;
+
+namespace {
+constexpr intptr_t kLeaveQuestion = 101;
+}
+
+Scene* FavLayer::scene() {
+    Scene* scene = Scene::create();
+    if (FavLayer* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+FavLayer* FavLayer::create() {
+    return makeAutoreleased<FavLayer>();
+}
+
+bool FavLayer::init() {
+    if (!Layer::init())
+        return false;
+    Size design = VisibleRect::getDesignSize();
+    Sprite* background = Sprite::create("start/favorite bg 768x1136.jpg");
+    background->setPosition(
+        VisibleRect::getPosition(design.width / 2, design.height / 2, kBorderNone, kBorderNone));
+    addChild(background);
+
+    Button* back = Button::create("start/btn_last.png", "", "");
+    back->setAnchorPoint({0, 0});
+    back->setPosition(VisibleRect::getPosition(10, 10, kBorderLeft, kBorderBottom));
+    back->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    addChild(back, 10, kBackBtnTag);
+
+    scaleScrollView_ = ScaleScrollView::create();
+    if (scaleScrollView_) {
+        scaleScrollView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
+        addChild(scaleScrollView_, 99);
+    }
+
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    return true;
+}
+
+void FavLayer::touchEvent(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended)
+        return;
+    auto* button = dynamic_cast<Node*>(sender);
+    if (button && button->getTag() == kBackBtnTag)
+        leave();
+}
+
+void FavLayer::onKeyReleased(int keyCode, Event*) {
+    log("%d", keyCode);
+    if (Node* dialog = getChildByTag(kDialogTag)) {
+        removeChild(dialog, true);
+        return;
+    }
+    if (scaleScrollView_) {
+        if (Node* dialog = scaleScrollView_->getChildByTag(ScaleScrollView::kDialogTag)) {
+            scaleScrollView_->removeChild(dialog, true);
+            return;
+        }
+    }
+    if (keyCode != kKeyBack)
+        return;
+    log("worked");
+    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kLeaveQuestion), 2);
+    dialog->setContentText("Are you sure you want to start over?");
+    dialog->setPositiveBtnText("");
+    dialog->setNegativeBtnText("");
+    dialog->setCallback(this);
+    dialog->setFuncType(101);
+    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
+    addChild(dialog, 9999, kDialogTag);
+}
+
+void FavLayer::onPositiveClick(void* data) {
+    if (reinterpret_cast<intptr_t>(data) == kLeaveQuestion)
+        leave();
+}
+
+void FavLayer::onNegativeClick(void*) {}
+
+void FavLayer::leave() {
+    // The pop takes effect at the next frame; a second one in the same frame
+    // would also pop the home screen beneath (and with it end the game).
+    if (leaving_)
+        return;
+    leaving_ = true;
+    Director::getInstance()->popScene();
+    AudioEngine::getInstance()->playEffect("sound/previouspage.mp3", false, 1.0f, 0, 1.0f);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+#include "engine/ui/Button.h"
+#include "ui/Dialog.h"
+
+namespace engine {
+class Event;
+class Scene;
+}  // namespace engine
+
+class ScaleScrollView;
+
+// The favorites gallery, pushed over the home screen: a background, the back
+// button and the zooming carousel, which browses and deletes the pictures. The
+// back button leaves at once; the back key asks first. Leaving pops the screen.
+// Ownership: the carousel is a child (the field does not own it); the dialogs
+// are given this screen as their listener and are its children.
+class FavLayer : public engine::Layer, public DialogCallback {
+  public:
+    static constexpr int kBackBtnTag = 205;
+    static constexpr int kDialogTag = 129;
+
+    static engine::Scene* scene();
+    static FavLayer* create();
+    bool init() override;
+
+    // The back button's callback: leaves the gallery when a touch ends on it.
+    void touchEvent(engine::Ref* sender, engine::TouchEventType type);
+    // Closes an open question, or asks about leaving when the back key is released.
+    void onKeyReleased(int keyCode, engine::Event* event);
+    // A yes to the leave question leaves the gallery.
+    void onPositiveClick(void* data) override;
+    // A no keeps the gallery open (the dialog closes itself).
+    void onNegativeClick(void* data) override;
+
+    // The carousel the screen shows.
+    ScaleScrollView* getScaleScrollView() const { return scaleScrollView_; }
+
+  private:
+    // Pops the gallery (once) with the going-back sound.
+    void leave();
+
+    ScaleScrollView* scaleScrollView_ = nullptr;
+    bool leaving_ = false;
+};
