@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
+class RenderTarget;
+class Touch;
+}  // namespace engine
+
+// The layer that lets the player bite content away. What can be eaten goes on
+// the show layer. While eating is allowed, a snapshot of the show layer is
+// shown in its place, and every new touch stamps the bite mask into the
+// snapshot, erasing it there, with an eating sound; forbidding eating throws
+// the snapshot and its bites away and brings the untouched show layer back.
+// The view does not swallow touches, so views stacked above one another are
+// bitten by the same touch.
+//
+// Ownership: the show layer and the canvas holder are children; the eat
+// canvas is a child of the holder and the bite sprites children of the
+// canvas. The view retains its listener template, which is never registered
+// itself; the dispatcher retains the registered copy.
+class EatScribbleView : public engine::Layer {
+  public:
+    static EatScribbleView* create();
+    bool init() override;
+
+    // The layer whose content is eaten.
+    virtual engine::Layer* getShowLayer() const { return showLayer_; }
+    virtual void setShowLayer(engine::Layer* layer) { showLayer_ = layer; }
+    // Shows a snapshot of the show layer in its place and starts taking bites.
+    void allowEat();
+    // Drops the snapshot and its bites, stops biting and shows the show layer again.
+    void forbidEat();
+    // True between allowEat() and forbidEat().
+    bool isEating() const { return eatCanvas_ != nullptr; }
+    // The snapshot being eaten, or null.
+    engine::RenderTarget* getEatCanvas() const { return eatCanvas_; }
+
+    // Bites at the touch when it lies on the view; claims every touch.
+    bool touchBegan(engine::Touch* touch, engine::Event* event);
+    void touchMoved(engine::Touch* touch, engine::Event* event);
+    void touchEnded(engine::Touch* touch, engine::Event* event);
+
+  protected:
+    ~EatScribbleView() override;
+
+  private:
+    engine::RenderTarget* eatCanvas_ = nullptr;
+    engine::EventListenerTouchOneByOne* listener_ = nullptr;
+    engine::Layer* showLayer_ = nullptr;
+    engine::Layer* canvasHolder_ = nullptr;
+};
