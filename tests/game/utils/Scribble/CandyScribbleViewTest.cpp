@@ -94,6 +94,13 @@ TEST_F(CandyScribbleViewTest, ATapPaintsExactlyOneDabOfTheFrostingAtTheTapPoint)
         Vec2 at = over(190, 150);
         tap(at.x, at.y);
         expectCanvas(view_->getRtx(), dabs({{190, 150}}));
+        // On screen the frosting shows upright where it was uncovered.
+        for (Vec2 p : {Vec2(190, 150), Vec2(175, 165), Vec2(205, 138)}) {
+            Color4B shown = pixelAt(over(p.x, p.y).x, over(p.x, p.y).y);
+            Color4B painted = frosting_.at(static_cast<int>(p.x), 299 - static_cast<int>(p.y));
+            EXPECT_NEAR(shown.r, painted.r, 2) << p.x << ", " << p.y;
+            EXPECT_NEAR(shown.g, painted.g, 2) << p.x << ", " << p.y;
+        }
     }
 }
 
