@@ -1,0 +1,101 @@
+// The favorites carousel at 1080 x 1920 with N saved pictures of the screen's
+// size (640 x 1138 points): the cost of opening it (listing the files, decoding
+// the pictures and building the strip, as on every visit of the gallery), and
+// of a frame while a finger drags the strip (every frame rescaled and its look
+// set again, then drawn through its clipping stencil; milliseconds per frame,
+// draw calls and quads).
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/VisibleRect.h"
+#include "bench/BenchWindow.h"
+#include "engine/app/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Settings.h"
+#include "share/FavManager.h"
+#include "share/ScaleScrollView.h"
+#include "tests/support/HeadlessGame.h"
+
+using namespace engine;
+
+namespace {
+
+// A fresh data folder with `count` favorite pictures; returns the design size.
+Size prepareFavorites(int count) {
+    Size design = bench::useWindow(1080, 1920);
+    FileSystem& files = FileSystem::getInstance();
+    files.setAssetRoot(CK_TEST_ASSETS);
+    auto folder = std::filesystem::temp_directory_path() / "cupcake-bench-favorites";
+    std::filesystem::remove_all(folder);
+    files.setWritablePath(folder.string());
+    for (int i = 0; i < count; ++i) {
+        testsupport::writePicture(
+            files.getWritablePath() + "favImage_" + std::to_string(i) + ".png",
+            static_cast<int>(design.width), static_cast<int>(design.height),
+            {200, static_cast<uint8_t>(120 + i % 100), 160, 255});
+    }
+    Settings::getInstance()->setIntegerForKey("fileNumber", count);
+    VisibleRect::setupVisibleRect({1080, 1920}, {640, 960});
+    FavManager::getInstance()->init();
+    return design;
+}
+
+ScaleScrollView* showCarousel() {
+    ScaleScrollView* carousel = ScaleScrollView::create();
+    carousel->setPosition(VisibleRect::getPosition(0, 0));
+    Scene* scene = Scene::create();
+    scene->addChild(carousel);
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop(1.f / 60);
+    return carousel;
+}
+
+void BM_OpenCarousel(benchmark::State& state) {
+    prepareFavorites(static_cast<int>(state.range(0)));
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        ScaleScrollView* carousel = ScaleScrollView::create();
+        benchmark::DoNotOptimize(carousel);
+        AutoreleasePool::current().drain();                   // as the end of the frame would
+        director->getTextureCache()->removeUnusedTextures();  // as leaving the gallery does
+    }
+    director->purge();
+}
+
+void BM_CarouselDragFrame(benchmark::State& state) {
+    prepareFavorites(static_cast<int>(state.range(0)));
+    showCarousel();
+    Director* director = Director::getInstance();
+    EventDispatcher* input = director->getEventDispatcher();
+    Vec2 start = VisibleRect::getPosition(600, 600);
+    input->dispatchTouchBegan(0, start);
+    input->dispatchTouchMoved(0, start - Vec2(10, 0));  // past the drag threshold
+    director->mainLoop(1.f / 60);
+    float x = start.x - 10, step = -4;
+    for (auto _ : state) {
+        if (x < start.x - 400 || x > start.x)
+            step = -step;  // back and forth over the first pictures
+        x += step;
+        input->dispatchTouchMoved(0, {x, start.y});
+        director->mainLoop(1.f / 60);
+        glFinish();
+    }
+    input->dispatchTouchEnded(0, {x, start.y});
+    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
+    state.counters["quads"] = director->getFrameStats().quads;
+    director->purge();
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenCarousel)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarouselDragFrame)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
