@@ -61,7 +61,7 @@ bool FavLayer::init() {
 void FavLayer::touchEvent(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::Ended)
         return;
-    auto* button = dynamic_cast<Node*>(sender);
+    auto* button = dynamic_cast<Button*>(sender);
     if (button && button->getTag() == kBackBtnTag)
         leave();
 }

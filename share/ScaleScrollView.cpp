@@ -95,7 +95,7 @@ void ScaleScrollView::initScroll() {
     container_ = Layer::create();
     container_->setPosition(0, 0);
     container_->setAnchorPoint({0, 0});
-    container_->setContentSize({2 * kFrameSpacing * static_cast<float>(n) + 400, kStripHeight});
+    container_->setContentSize({500 * static_cast<float>(n) + 400, kStripHeight});
     log("favArray_ -> count() %zd", n);
 
     scrollView_ = REScrollView::create({800, kStripHeight});
@@ -173,7 +173,9 @@ void ScaleScrollView::didScroll(ScrollView*) {
 }
 
 float ScaleScrollView::checkOffset(Node* frame) {
-    float x = container_->convertToWorldSpace(frame->getPosition()).x;
+    Node* container = frame->getParent();  // the strip's container
+    float x =
+        container ? container->convertToWorldSpace(frame->getPosition()).x : frame->getPosition().x;
     Node* picture = pictureOf(frame);
     float width = picture ? picture->getContentSize().width : 0;
     // A picture that could not be read has no width: such a frame keeps its
@@ -225,7 +227,7 @@ void ScaleScrollView::didZoom(ScrollView*) {}
 void ScaleScrollView::touchEvent(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::Ended)
         return;
-    auto* button = dynamic_cast<Node*>(sender);
+    auto* button = dynamic_cast<Button*>(sender);
     if (!button || button->getTag() != kDeleteBtnTag || !favArray_ || favArray_->count() == 0)
         return;
     Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kDeleteQuestion), 2);
