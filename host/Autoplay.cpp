@@ -29,6 +29,13 @@ wait 0.3
 screenshot home-exit-question
 key back
 wait 0.3
+tap 110 181
+wait 0.5
+screenshot favorites
+key back
+wait 0.3
+tap 410 408
+wait 0.5
 tap 319 192
 wait 1
 screenshot loading-overlay

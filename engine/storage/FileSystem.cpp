@@ -111,7 +111,14 @@ void FileSystem::setSearchPaths(std::vector<std::string> paths) {
 }
 
 void FileSystem::setWritablePath(const std::string& folder) {
-    writablePath_ = withSlash(normalizePath(folder));
+    std::string path = folder;
+    if (path.empty() || path[0] != '/') {
+        // Kept absolute, so paths made from it are never mistaken for asset names.
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd))
+            path = std::string(cwd) + "/" + path;
+    }
+    writablePath_ = withSlash(normalizePath(path));
     if (!makeFolders(writablePath_, 0700)) {
         log("FileSystem: cannot create the writable directory %s: %s", writablePath_.c_str(),
             std::strerror(errno));

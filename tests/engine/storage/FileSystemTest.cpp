@@ -5,6 +5,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/storage/FileSystem.h"
 
@@ -61,6 +62,17 @@ TEST_F(FileSystemFolders, PathsLeavingTheGameFoldersAreRefused) {
     EXPECT_EQ(fs().writablePathFor("../outside/secret.txt"), "");
     EXPECT_FALSE(fs().removeFile(base_ + "/outside/secret.txt"));
     EXPECT_TRUE(std::ifstream(base_ + "/outside/secret.txt").good());
+}
+
+TEST_F(FileSystemFolders, ARelativeWritableDirectoryIsMadeAbsolute) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(base_.c_str()), 0);
+    fs().setWritablePath("saves");
+    EXPECT_EQ(fs().getWritablePath(), base_ + "/saves/");
+    write(fs().writablePathFor("favImage_0.png"), "png");
+    EXPECT_TRUE(fs().isFileExist(fs().getWritablePath() + "favImage_0.png"));
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST_F(FileSystemFolders, WritableDirectoryIsCreatedPrivateAndUsable) {
