@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+class CandyScribbleView;
+class EatScribbleView;
+
+// The cupcake being decorated and the picture behind it. The cake, its
+// frosting coating and the placed decorations sit in two eating views so that
+// they can be bitten away on the share screen; the cake's paper skin, the
+// specialty items and the background cannot be eaten. A chosen unit is applied
+// by the catalogue's current type: a new background, a frosting to paint with
+// a finger, or an item that the player drags into place.
+//
+// Three modes: decorating (painting and dragging on, preview shown), selector
+// open (unitShow: all off, preview hidden) and eating on the share screen
+// (inShareLayer). The same object moves between the decoration screen and the
+// share screen and back.
+//
+// Ownership: every node is a child (the frosting preview is a child of the
+// cupcake layer's show layer). The decorations list retains the items as well;
+// the drag listener template is retained and never registered itself, its
+// copies are retained by the dispatcher. The current coating view is kept in a
+// file-level variable (one composition alive at a time), a child of the
+// cupcake layer's show layer.
+class MakeLayer : public engine::Layer {
+  public:
+    static constexpr int kBackgroundZ = 1;
+    static constexpr int kCupcakeZ = 4;
+    static constexpr int kSkinZ = 5;
+    static constexpr int kEatLayerZ = 6;
+    static constexpr int kSpecialtyZ = 7;
+    static constexpr int kParticleZ = 10;
+    static constexpr engine::Vec2 kNewItemPosition{200, 300};
+    static constexpr engine::Vec2 kCakePosition{320, 330};
+    static constexpr engine::Vec2 kFrostingPosition{316, 512};
+    static constexpr int kPreviewOpacity = 50;
+
+    // A new composition with the default background and the chosen flavor's cake; null on failure.
+    static MakeLayer* create();
+    bool init() override;
+    ~MakeLayer() override;
+
+    // Adds the default background when there is none yet.
+    void showDefaultBackground();
+    // Builds the cake, the first coating view, the empty frosting preview and the skin.
+    void showDefaultUnit();
+    // Adds the (empty) layer that holds the decorations.
+    void showDefaultDecorationUnit();
+    // Applies unit picture `imageName` of the catalogue's current type.
+    void updateUnit(const char* imageName);
+    // Removes every decoration, the coat and the chosen background.
+    void reset();
+    // The unit selector opened: no painting, no dragging, no preview.
+    void unitShow();
+    // Back to decorating: uneaten, draggable, paintable, preview shown.
+    void backToDecLayer();
+    // On the share screen: no painting, no dragging; eating starts.
+    void inShareLayer();
+    // Hides the preview and starts eating both eating views.
+    void allowEat();
+    // Ends eating on both eating views, showing them uneaten.
+    void resetEatNode();
+    // Items stop being draggable.
+    void forbidMove();
+    // Items become draggable (one listener copy per item).
+    void allowMove();
+
+    virtual EatScribbleView* getCupcakeLayer() const { return cupcakeLayer_; }
+    virtual void setCupcakeLayer(EatScribbleView* layer) { cupcakeLayer_ = layer; }
+    virtual EatScribbleView* getEatLayer() const { return eatLayer_; }
+    virtual void setEatLayer(EatScribbleView* layer) { eatLayer_ = layer; }
+    virtual engine::Sprite* getBackground() const { return background_; }
+    virtual void setBackground(engine::Sprite* sprite) { background_ = sprite; }
+    virtual engine::Sprite* getFrosting() const { return frosting_; }
+    virtual void setFrosting(engine::Sprite* sprite) { frosting_ = sprite; }
+
+    // The items added since creation or the last reset, oldest first.
+    const engine::Vector<engine::Sprite*>& getDecorations() const { return decorations_; }
+    // The coating view the player paints (of the composition built last).
+    static CandyScribbleView* getScribbleLayer();
+
+  private:
+    // A new coating view in the cupcake layer's show layer at `z`, made the current one.
+    CandyScribbleView* addCoatingView(int z);
+    // A new empty frosting preview in the cupcake layer's show layer.
+    void addFrostingSprite();
+    // Adds a draggable item from `path` to `parent` at `z`, with a particle effect.
+    void addItem(const std::string& path, engine::Node* parent, int z);
+    // Lets `item` be dragged.
+    void registerDrag(engine::Sprite* item);
+    void setPreviewVisible(bool visible);
+
+    EatScribbleView* cupcakeLayer_ = nullptr;
+    EatScribbleView* eatLayer_ = nullptr;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* frosting_ = nullptr;
+    engine::Vector<engine::Sprite*> decorations_;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> dragListener_;
+};
