@@ -1,5 +1,6 @@
 #include "app/GameMaster.h"
 
+#include "decoration/DecorationLayer.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "platform/SystemFunctions.h"
@@ -64,7 +65,7 @@ void GameMaster::goToCookDoneLayer() {
 }
 
 void GameMaster::goToDecorationLayer() {
-    notBuiltYet("decoration");
+    goToScene(DecorationLayer::scene());
 }
 
 void GameMaster::goToShareLayer() {

@@ -1,0 +1,168 @@
+#include "decoration/DecorationLayer.h"
+
+#include "app/GameMaster.h"
+#include "app/VisibleRect.h"
+#include "decoration/MakeLayer.h"
+#include "decoration/TypeSelView.h"
+#include "decoration/UnitSelView.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
+#include "platform/AdsLoadingLayer.h"
+#include "platform/AdsManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kNextBtnZ = 2;
+constexpr int kResetBtnZ = 100;
+constexpr int kMakeLayerZ = -1;
+
+// The screen's composition and type strip, one decoration screen being alive at a time.
+MakeLayer* makeLayer_ = nullptr;
+TypeSelView* typeSelView_ = nullptr;
+
+}  // namespace
+
+Scene* DecorationLayer::scene() {
+    Scene* scene = Scene::create();
+    if (DecorationLayer* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+DecorationLayer* DecorationLayer::create() {
+    return makeAutoreleased<DecorationLayer>();
+}
+
+MakeLayer* DecorationLayer::getMakeLayer() {
+    return makeLayer_;
+}
+
+TypeSelView* DecorationLayer::getTypeSelView() {
+    return typeSelView_;
+}
+
+DecorationLayer::~DecorationLayer() {
+    // The strip dies with the screen; the composition may still be held by the
+    // share screen, but it is no longer this screen's to take back.
+    if (typeSelView_ && typeSelView_->getParent() == this)
+        typeSelView_ = nullptr;
+    if (makeLayer_ && GameMaster::getInstance()->getMakeNode() == makeLayer_)
+        GameMaster::getInstance()->setMakeNode(nullptr);
+    makeLayer_ = nullptr;
+}
+
+bool DecorationLayer::init() {
+    if (!BaseLayer::init())
+        return false;
+    typeSelView_ = TypeSelView::create(0);
+    if (typeSelView_) {
+        typeSelView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderTop));
+        typeSelView_->setDelegate(this);
+        addChild(typeSelView_, kTypeStripZ);
+    }
+    makeLayer_ = MakeLayer::create();
+    if (makeLayer_) {
+        makeLayer_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
+        addChild(makeLayer_);
+        makeLayer_->showDefaultDecorationUnit();
+    }
+    return true;
+}
+
+void DecorationLayer::onEnterTransitionDidFinish() {
+    BaseLayer::onEnterTransitionDidFinish();
+    AdsManager::getInstance()->showAds(kTypeBannerAds);
+
+    nextBtn_->setVisible(true);
+    nextBtn_->setTouchEnabled(false);
+    Button* next = nextBtn_;
+    runAction(Sequence::create({DelayTime::create(kNextLockSeconds), CallFunc::create([next] {
+                                    log("=========next enable=======");
+                                    next->setTouchEnabled(true);
+                                })}));
+
+    if (makeLayer_) {
+        RefPtr<MakeLayer> keep(makeLayer_);
+        makeLayer_->removeFromParentAndCleanup(false);
+        addChild(makeLayer_, kMakeLayerZ);
+        makeLayer_->backToDecLayer();
+    }
+
+    resetBtn_->setVisible(true);
+    reorderChild(nextBtn_, kNextBtnZ);
+    reorderChild(resetBtn_, kResetBtnZ);
+    if (unitSelView_)
+        unitSelView_->getUnitSelTableView()->reloadData();
+}
+
+void DecorationLayer::onExit() {
+    BaseLayer::onExit();
+}
+
+void DecorationLayer::showUnitView() {
+    if (unitSelView_) {
+        unitSelView_->removeFromParent();
+        unitSelView_ = nullptr;
+    }
+    unitSelView_ = UnitSelView::create(0);
+    if (unitSelView_) {
+        unitSelView_->setPosition(VisibleRect::getPosition(320, 480, kBorderNone, kBorderNone));
+        unitSelView_->setDelegate(this);
+        addChild(unitSelView_, kPanelZ);
+    }
+    if (makeLayer_)
+        makeLayer_->unitShow();
+}
+
+void DecorationLayer::removeUnitView() {
+    if (unitSelView_) {
+        UnitSelView* panel = unitSelView_;
+        panel->setVisible(false);
+        // Held until the removal: the panel may be dropped from the screen meanwhile.
+        RefPtr<UnitSelView> held(panel);
+        runAction(Sequence::create(
+            {DelayTime::create(kPanelRemoveSeconds), CallFunc::create([this, held] {
+                 held->removeFromParent();
+                 if (unitSelView_ == held.get())
+                     unitSelView_ = nullptr;
+             })}));
+    }
+    if (makeLayer_)
+        makeLayer_->backToDecLayer();
+}
+
+void DecorationLayer::unitSelected(const char* imageName) {
+    if (makeLayer_)
+        makeLayer_->updateUnit(imageName);
+    removeUnitView();
+    if (typeSelView_)
+        typeSelView_->resetTypeSelView();
+}
+
+void DecorationLayer::nextBtnClicked() {
+    BaseLayer::nextBtnClicked();
+    log("========gotoshare======");
+    if (unitSelView_) {
+        unitSelView_->removeFromParent();
+        unitSelView_ = nullptr;
+        if (typeSelView_)
+            typeSelView_->resetTypeSelView();
+    }
+    GameMaster::getInstance()->setMakeNode(makeLayer_);
+    AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0);
+    AdLoadingLayerBase::loadingDoneCallback = [] {
+        GameMaster::getInstance()->goToShareLayer();
+        AdsManager::getInstance()->showAds(kTypeBannerAds);
+    };
+}
+
+void DecorationLayer::resetBtnClicked() {
+    BaseLayer::resetBtnClicked();
+    if (makeLayer_)
+        makeLayer_->reset();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "decoration/TypeSelViewDelegate.h"
+#include "decoration/UnitSelViewDelegate.h"
+#include "ui/BaseLayer.h"
+
+namespace engine {
+class Scene;
+}
+
+class MakeLayer;
+class TypeSelView;
+class UnitSelView;
+
+// The decoration step: the cupcake composition, the strip of type icons at
+// the top and, while a type is chosen, the panel of its units in the middle.
+// Choosing a unit puts it on the cupcake; reset clears the cupcake; next hands
+// the cupcake to the share screen, which is pushed over this one and gives the
+// cupcake back when it is closed.
+// Ownership: the panel, the composition and the type strip are children (the
+// composition is borrowed by the share screen while it is shown). The
+// composition and the strip are kept in file-level variables, one decoration
+// screen being alive at a time; the panel pointer is null when no panel exists.
+class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public UnitSelViewDelegate {
+  public:
+    static constexpr int kTypeStripZ = 101;
+    static constexpr int kPanelZ = 100;
+    static constexpr float kNextLockSeconds = 0.2f;
+    static constexpr float kPanelRemoveSeconds = 0.1f;
+
+    static engine::Scene* scene();
+    static DecorationLayer* create();
+    bool init() override;
+    ~DecorationLayer() override;
+    // Shows the banner and the buttons and takes the cupcake back into decorating.
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // Opens the panel of the catalogue's current type.
+    void showUnitView() override;
+    // Closes the panel (a moment later) and goes back to decorating.
+    void removeUnitView() override;
+    // Puts the tapped unit on the cupcake and closes the panel.
+    void unitSelected(const char* imageName) override;
+    // Hands the cupcake over and goes to the share screen after the overlay.
+    void nextBtnClicked() override;
+    // Clears the cupcake (the question was answered yes).
+    void resetBtnClicked() override;
+
+    // The open panel, or null.
+    UnitSelView* getUnitSelView() const { return unitSelView_; }
+    // The composition of the screen alive (null when none).
+    static MakeLayer* getMakeLayer();
+    // The type strip of the screen alive (null when none).
+    static TypeSelView* getTypeSelView();
+
+  private:
+    UnitSelView* unitSelView_ = nullptr;
+};
