@@ -6,17 +6,36 @@
 
 namespace engine {
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    float duration = 0;
-    for (FiniteTimeAction* action : actions)
-        duration += action ? action->getDuration() : 0;
-    auto* sequence = new Sequence(duration);
+namespace {
+
+// The actions given, without the null ones.
+Vector<FiniteTimeAction*> present(std::initializer_list<FiniteTimeAction*> actions) {
+    Vector<FiniteTimeAction*> list;
     for (FiniteTimeAction* action : actions) {
         if (action)
-            sequence->actions_.pushBack(action);
+            list.pushBack(action);
     }
-    sequence->autorelease();
-    return sequence;
+    return list;
+}
+
+// A fresh copy of each action, for a container's clone.
+Vector<FiniteTimeAction*> clones(const Vector<FiniteTimeAction*>& actions) {
+    Vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* action : actions)
+        list.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
+    return list;
+}
+
+}  // namespace
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    Vector<FiniteTimeAction*> list = present(actions);
+    float duration = 0;
+    for (FiniteTimeAction* action : list)
+        duration += action->getDuration();
+    auto* sequence = new Sequence(duration);
+    sequence->actions_ = std::move(list);
+    return autoreleased(sequence);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -61,24 +80,18 @@ void Sequence::stop() {
 
 Sequence* Sequence::clone() const {
     auto* copy = new Sequence(duration_);
-    for (FiniteTimeAction* action : actions_) {
-        copy->actions_.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
-    }
-    copy->autorelease();
-    return copy;
+    copy->actions_ = clones(actions_);
+    return autoreleased(copy);
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    Vector<FiniteTimeAction*> list = present(actions);
     float duration = 0;
-    for (FiniteTimeAction* action : actions)
-        duration = std::max(duration, action ? action->getDuration() : 0);
+    for (FiniteTimeAction* action : list)
+        duration = std::max(duration, action->getDuration());
     auto* spawn = new Spawn(duration);
-    for (FiniteTimeAction* action : actions) {
-        if (action)
-            spawn->actions_.pushBack(action);
-    }
-    spawn->autorelease();
-    return spawn;
+    spawn->actions_ = std::move(list);
+    return autoreleased(spawn);
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -128,11 +141,8 @@ void Spawn::stop() {
 
 Spawn* Spawn::clone() const {
     auto* copy = new Spawn(duration_);
-    for (FiniteTimeAction* action : actions_) {
-        copy->actions_.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
-    }
-    copy->autorelease();
-    return copy;
+    copy->actions_ = clones(actions_);
+    return autoreleased(copy);
 }
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
