@@ -12,15 +12,7 @@
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
 #include "share/FavLayer.h"
-
-namespace {
-
-// Screens of the chain that are not in the game yet: say so and stay.
-void notBuiltYet(const char* screen) {
-    engine::log("GameMaster: the %s screen is not built yet", screen);
-}
-
-}  // namespace
+#include "share/ShareLayer.h"
 
 GameMaster* GameMaster::getInstance() {
     static auto* instance = new GameMaster();
@@ -69,7 +61,7 @@ void GameMaster::goToDecorationLayer() {
 }
 
 void GameMaster::goToShareLayer() {
-    notBuiltYet("share");
+    engine::Director::getInstance()->pushScene(ShareLayer::scene());
 }
 
 void GameMaster::goToFavLayer() {

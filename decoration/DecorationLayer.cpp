@@ -66,6 +66,7 @@ bool DecorationLayer::init() {
         addChild(typeSelView_, kTypeStripZ);
     }
     makeLayer_ = MakeLayer::create();
+    heldMakeLayer_ = makeLayer_;
     if (makeLayer_) {
         makeLayer_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
         addChild(makeLayer_);

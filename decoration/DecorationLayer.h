@@ -2,6 +2,7 @@
 
 #include "decoration/TypeSelViewDelegate.h"
 #include "decoration/UnitSelViewDelegate.h"
+#include "engine/base/RefPtr.h"
 #include "ui/BaseLayer.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ class UnitSelView;
 // the cupcake to the share screen, which is pushed over this one and gives the
 // cupcake back when it is closed.
 // Ownership: the panel, the composition and the type strip are children (the
-// composition is borrowed by the share screen while it is shown). The
+// composition is borrowed by the share screen while it is shown, and the
+// screen holds a counted reference to it for its whole life). The
 // composition and the strip are kept in file-level variables, one decoration
 // screen being alive at a time; the panel pointer is null when no panel exists.
 class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public UnitSelViewDelegate {
@@ -56,4 +58,7 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
 
   private:
     UnitSelView* unitSelView_ = nullptr;
+    // Keeps the composition alive while the screen lives, also when the share
+    // screen dropped it, so that the file-level pointer never dangles.
+    engine::RefPtr<MakeLayer> heldMakeLayer_;
 };
