@@ -174,10 +174,77 @@ std::string bakingChain() {
            "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext();
 }
 
+// Taps the decoration type icon at design x `x`. The strip is pinned to the
+// top of the window, so its design y depends on the window's shape: one finger
+// for a 2:3 window and one for a tall one (design offset up to 231), down
+// together; the one that misses lands off the cupcake.
+std::string tapType(float x) {
+    std::string script;
+    addLine(script, "down %g %g 1\ndown %g 1111 2\n", x, 880, x);
+    addLine(script, "up %g %g 1\nup %g 1111 2\nwait 0.4\n", x, 880, x);
+    return script;
+}
+
+// Presses a button pinned to the bottom of the window at design x `x` whose
+// centre lies `y` above the bottom on a 2:3 window, with a column of fingers
+// as in pressNext().
+std::string pressBottom(float x, float y) {
+    std::string script;
+    for (int i = 0; i < 4; ++i)
+        addLine(script, "down %g %g %g\n", x, y - 100 * i, i + 1);
+    for (int i = 0; i < 4; ++i)
+        addLine(script, "up %g %g %g\n", x, y - 100 * i, i + 1);
+    return script + "wait 0.5\n";
+}
+
+// Decoration: a frosting painted with a few strokes, a specialty and a
+// sprinkle, the specialty dragged onto the cake, another background, next.
+// Units of the open panel: the first row's frames are centred at y 683,
+// x 133 + 126 n.
+std::string decoration() {
+    std::string script = "# decoration\nwait 0.5\nscreenshot decoration\n";
+    script += tapType(76) + "screenshot decoration-frosting-units\n";
+    script += "tap 259 683\nwait 0.5\nscreenshot decoration-frosting-chosen\n";
+    script += R"(drag 170 430 460 430 0.5
+drag 160 500 470 520 0.5
+drag 170 580 460 600 0.5
+drag 220 640 420 640 0.4
+drag 300 380 330 650 0.4
+wait 0.3
+screenshot decoration-painted
+)";
+    script += tapType(532) + "tap 259 683\nwait 0.5\n";
+    script += tapType(380) + "tap 385 683\nwait 0.5\nscreenshot decoration-stickers\n";
+    script += "drag 200 300 330 660 0.6\nwait 0.3\nscreenshot decoration-sticker-dragged\n";
+    script += tapType(623) + "screenshot decoration-background-units\n";
+    script += "tap 259 683\nwait 0.5\nscreenshot decoration-background\n";
+    return script + pressNext() + "wait 4.5\n";
+}
+
+// Share: three bites, added to the favorites (yes, then ok), back to
+// decorating with the last-page button.
+std::string share() {
+    std::string script = R"(# share
+screenshot share
+tap 320 450
+wait 0.3
+tap 380 520
+wait 0.3
+tap 250 420
+wait 0.5
+screenshot share-bitten
+)";
+    script += pressBottom(578, 272) + "screenshot share-favorite-question\n";
+    script += "tap 411 406\nwait 0.6\nscreenshot share-favorite-added\n";
+    script += "tap 316 406\nwait 0.5\n";
+    return script + pressBottom(62, 162) + "wait 0.5\nscreenshot decoration-again\n";
+}
+
 }  // namespace
 
 std::string autoplayScript(int flavor) {
-    return frontScreens() + flavorPick(flavor) + bakingChain() + "screenshot last\nquit\n";
+    return frontScreens() + flavorPick(flavor) + bakingChain() + decoration() + share() +
+           "screenshot last\nquit\n";
 }
 
 }  // namespace host
