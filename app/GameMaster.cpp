@@ -22,7 +22,9 @@ GameMaster* GameMaster::getInstance() {
 void GameMaster::goToScene(engine::Scene* scene) {
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene() || director->getSceneCount() > 0) {
-        director->replaceScene(scene);
+        // A screen pushed over another (the share screen over decoration) takes
+        // the covered one with it: nothing goes back to it after a new start.
+        director->replaceAllScenes(scene);
     } else {
         director->runWithScene(scene);
     }

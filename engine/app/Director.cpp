@@ -69,6 +69,16 @@ void Director::replaceScene(Scene* scene) {
     sendCleanupToScene_ = true;
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene)
+        return;
+    if (stack_.size() > 1)
+        droppedScenes_.insert(droppedScenes_.end(), stack_.begin(), stack_.end() - 1);
+    if (!stack_.empty())
+        stack_.erase(stack_.begin(), stack_.end() - 1);
+    replaceScene(scene);
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene)
         return;
@@ -96,6 +106,14 @@ void Director::setNextScene() {
         old->onExit();
         if (sendCleanupToScene_)
             old->cleanup();
+    }
+    // Covered scenes dropped from the stack were off stage already; they are
+    // released when this change is done, like a replaced scene.
+    std::vector<RefPtr<Scene>> dropped;
+    dropped.swap(droppedScenes_);
+    for (auto& scene : dropped) {
+        if (scene != nextScene_)
+            scene->cleanup();
     }
     runningScene_ = nextScene_;
     nextScene_.reset();
@@ -157,6 +175,7 @@ void Director::purge() {
             scene->cleanup();
     }
     stack_.clear();
+    droppedScenes_.clear();
     keep.reset();
     nextFrameTasks_.clear();
     scheduler_->unscheduleAll();

@@ -50,6 +50,9 @@ class Director {
     // All four take effect at the start of the next frame's scene change.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
+    // Like replaceScene, and the scenes covered by pushes are released too: the
+    // stack then holds `scene` alone.
+    void replaceAllScenes(Scene* scene);
     // Covers the running scene, which leaves the stage and stays alive.
     void pushScene(Scene* scene);
     // Leaves and releases the running scene and uncovers the one beneath;
@@ -109,6 +112,7 @@ class Director {
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
+    std::vector<RefPtr<Scene>> droppedScenes_;  // covered scenes to clean up at the change
     bool sendCleanupToScene_ = false;
     std::function<void(Scene*)> sceneObserver_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -94,6 +94,19 @@ TEST_F(DirectorTest, PushKeepsTheCoveredSceneAliveAndPopBringsItBack) {
     EXPECT_TRUE(below->isRunning());
 }
 
+TEST_F(DirectorTest, ReplacingAllScenesReleasesTheCoveredOnesToo) {
+    director()->runWithScene(sceneWith(&log_, "A"));
+    frame();
+    director()->pushScene(sceneWith(&log_, "B"));
+    frame();
+    take();
+    director()->replaceAllScenes(sceneWith(&log_, "C"));
+    frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"B exit", "B cleanup", "A cleanup", "C enter",
+                                                "C entered", "A dies", "B dies"}));
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+}
+
 TEST_F(DirectorTest, StoppedFrameLoopRunsNothing) {
     director()->runWithScene(sceneWith(&log_, "A"));
     director()->stopAnimation();
