@@ -51,6 +51,7 @@ TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
 
 TEST_F(CookDoneLayerTest, NextAsksForDecoration) {
     testsupport::LogCapture logs;
+    RefPtr<Node> kept(done_);  // the decoration screen replaces it during the tap
     Vec2 next = done_->getNextBtn()->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
     EXPECT_EQ(logs.count("=========to dec==========="), 1);
