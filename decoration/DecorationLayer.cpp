@@ -28,10 +28,7 @@ TypeSelView* typeSelView_ = nullptr;
 }  // namespace
 
 Scene* DecorationLayer::scene() {
-    Scene* scene = Scene::create();
-    if (DecorationLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<DecorationLayer>();
 }
 
 DecorationLayer* DecorationLayer::create() {

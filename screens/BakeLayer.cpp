@@ -58,10 +58,7 @@ Vec2 BakeLayer::cupCentre(int index) {
 }
 
 Scene* BakeLayer::scene() {
-    Scene* scene = Scene::create();
-    if (BakeLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<BakeLayer>();
 }
 
 BakeLayer* BakeLayer::create() {

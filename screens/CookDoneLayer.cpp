@@ -10,10 +10,7 @@
 using namespace engine;
 
 Scene* CookDoneLayer::scene() {
-    Scene* scene = Scene::create();
-    if (CookDoneLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<CookDoneLayer>();
 }
 
 CookDoneLayer* CookDoneLayer::create() {

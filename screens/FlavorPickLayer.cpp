@@ -24,10 +24,7 @@ constexpr float kFlavorAboveShelf = 115;
 }  // namespace
 
 Scene* FlavorPickLayer::scene() {
-    Scene* scene = Scene::create();
-    if (FlavorPickLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<FlavorPickLayer>();
 }
 
 FlavorPickLayer* FlavorPickLayer::create() {

@@ -24,10 +24,7 @@ constexpr intptr_t kExitQuestion = 101;
 }
 
 Scene* HomeLayer::scene() {
-    Scene* scene = Scene::create();
-    if (HomeLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<HomeLayer>();
 }
 
 HomeLayer* HomeLayer::create() {

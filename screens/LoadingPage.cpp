@@ -17,10 +17,7 @@
 using namespace engine;
 
 Scene* LoadingPage::scene() {
-    Scene* scene = Scene::create();
-    if (LoadingPage* page = create())
-        scene->addChild(page);
-    return scene;
+    return Scene::createWithLayer<LoadingPage>();
 }
 
 LoadingPage* LoadingPage::create() {

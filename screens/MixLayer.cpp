@@ -77,10 +77,7 @@ int MixLayer::getStirCount() {
 }
 
 Scene* MixLayer::scene() {
-    Scene* scene = Scene::create();
-    if (MixLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<MixLayer>();
 }
 
 MixLayer* MixLayer::create() {

@@ -15,10 +15,7 @@
 using namespace engine;
 
 Scene* PourLayer::scene() {
-    Scene* scene = Scene::create();
-    if (PourLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<PourLayer>();
 }
 
 PourLayer* PourLayer::create() {

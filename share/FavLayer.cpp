@@ -20,10 +20,7 @@ constexpr intptr_t kLeaveQuestion = 101;
 }
 
 Scene* FavLayer::scene() {
-    Scene* scene = Scene::create();
-    if (FavLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<FavLayer>();
 }
 
 FavLayer* FavLayer::create() {

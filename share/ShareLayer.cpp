@@ -29,10 +29,7 @@ Sprite* topView_ = nullptr;
 }  // namespace
 
 Scene* ShareLayer::scene() {
-    Scene* scene = Scene::create();
-    if (ShareLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWithLayer<ShareLayer>();
 }
 
 ShareLayer* ShareLayer::create() {

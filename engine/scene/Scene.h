@@ -9,6 +9,15 @@ namespace engine {
 class Scene : public Node {
   public:
     static Scene* create();
+    // A new scene holding one new `ScreenLayer` (made by its create(); the
+    // scene stays empty when that fails). Every screen's scene() is this.
+    template <class ScreenLayer>
+    static Scene* createWithLayer() {
+        Scene* scene = create();
+        if (ScreenLayer* layer = ScreenLayer::create())
+            scene->addChild(layer);
+        return scene;
+    }
     bool init() override;
 
     Scene() = default;
