@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <GLES2/gl2.h>
+
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/platform/Window.h"
@@ -26,6 +28,22 @@ engine::Size useWindow(int width, int height) {
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
     director->setOpenGLView(view);
     return design;
+}
+
+void reportFrameAndPurge(benchmark::State& state) {
+    auto* director = engine::Director::getInstance();
+    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
+    state.counters["quads"] = director->getFrameStats().quads;
+    director->purge();
+}
+
+void measureFrames(benchmark::State& state) {
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        director->mainLoop(1.f / 60);
+        glFinish();
+    }
+    reportFrameAndPurge(state);
 }
 
 }  // namespace bench

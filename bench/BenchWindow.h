@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include "engine/math/Size.h"
 
 namespace bench {
@@ -9,5 +11,12 @@ namespace bench {
 // (640 points wide or 960 high, widened to the window's shape). Returns the
 // design size.
 engine::Size useWindow(int width, int height);
+
+// Reports the last frame's draw calls and quads, then purges the director.
+void reportFrameAndPurge(benchmark::State& state);
+
+// Times frames of the running scene (each one drawn to the end), then reports
+// and purges as reportFrameAndPurge does.
+void measureFrames(benchmark::State& state);
 
 }  // namespace bench

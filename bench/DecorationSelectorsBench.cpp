@@ -64,13 +64,7 @@ void BM_SelectorsFrame(benchmark::State& state) {
     openPanel(layer, 3);  // the specialty items: the most varied pictures
     Director* director = Director::getInstance();
     director->mainLoop(1.f / 60);
-    for (auto _ : state) {
-        director->mainLoop(1.f / 60);
-        glFinish();
-    }
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
-    state.counters["quads"] = director->getFrameStats().quads;
-    director->purge();
+    bench::measureFrames(state);
 }
 
 }  // namespace

@@ -90,9 +90,7 @@ void BM_CarouselDragFrame(benchmark::State& state) {
         glFinish();
     }
     input->dispatchTouchEnded(0, {x, start.y});
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
-    state.counters["quads"] = director->getFrameStats().quads;
-    director->purge();
+    bench::reportFrameAndPurge(state);
 }
 
 }  // namespace

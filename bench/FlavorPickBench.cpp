@@ -58,14 +58,7 @@ void BM_FlavorPickScrolling(benchmark::State& state) {
 
 void BM_FlavorPickAtRest(benchmark::State& state) {
     showShelves();
-    Director* director = Director::getInstance();
-    for (auto _ : state) {
-        director->mainLoop(1.f / 60);
-        glFinish();
-    }
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
-    state.counters["quads"] = director->getFrameStats().quads;
-    director->purge();
+    bench::measureFrames(state);
 }
 
 }  // namespace

@@ -48,13 +48,7 @@ void BM_FrameWithSprites(benchmark::State& state) {
     }
     director->runWithScene(scene);
     director->mainLoop(1.f / 60);
-    for (auto _ : state) {
-        director->mainLoop(1.f / 60);
-        glFinish();
-    }
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
-    state.counters["quads"] = director->getFrameStats().quads;
-    director->purge();
+    bench::measureFrames(state);
 }
 
 }  // namespace

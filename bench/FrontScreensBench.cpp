@@ -23,13 +23,7 @@ void runScreen(benchmark::State& state) {
     director->runWithScene(Screen::scene());
     for (int i = 0; i < 30; ++i)
         director->mainLoop(1.f / 60);  // past loading its pictures
-    for (auto _ : state) {
-        director->mainLoop(1.f / 60);
-        glFinish();
-    }
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
-    state.counters["quads"] = director->getFrameStats().quads;
-    director->purge();
+    bench::measureFrames(state);
 }
 
 void BM_LoadingPageFrame(benchmark::State& state) {
