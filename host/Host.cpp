@@ -26,6 +26,23 @@ namespace {
 
 constexpr float kFixedStep = 1.f / 60;
 constexpr float kDesignWidth = 640, kDesignHeight = 960;
+constexpr const char* kWindowIcon = "app/icon_64.png";
+
+// An installed program has no assets/ beside it: they are in the data folder of its
+// prefix (CK_INSTALLED_ASSETS, relative to the program's folder). Empty when the
+// assets beside the program are there, or when neither is.
+std::string installedAssetsFolder() {
+    namespace fs = std::filesystem;
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return {};
+    fs::path programFolder(base);
+    SDL_free(base);
+    if (fs::is_directory(programFolder / "assets"))
+        return {};
+    fs::path installed = programFolder / CK_INSTALLED_ASSETS;
+    return fs::is_directory(installed) ? fs::weakly_canonical(installed).string() : std::string();
+}
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -114,6 +131,8 @@ void Host::configureEngine() {
     engine::FileSystem& files = engine::FileSystem::getInstance();
     if (!options_.assetsDir.empty())
         files.setAssetRoot(options_.assetsDir);
+    else if (std::string installed = installedAssetsFolder(); !installed.empty())
+        files.setAssetRoot(installed);
     if (!options_.dataDir.empty())
         files.setWritablePath(options_.dataDir);
     files.getWritablePath();
@@ -151,8 +170,12 @@ bool Host::openWindow() {
     if (!options_.headless && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
         engine::Device::setDPI(static_cast<int>(dpi));
     }
-    if (!options_.headless)
+    if (!options_.headless) {
         input_.openAccelerometer();
+        std::string icon = engine::FileSystem::getInstance().fullPathForFilename(kWindowIcon);
+        if (!icon.empty())
+            window_->setIcon(icon);
+    }
     view_ = engine::View::createWithWindow(window_.get());
     director()->setOpenGLView(view_);
     return true;

@@ -78,6 +78,17 @@ void Window::makeCurrent() {
     SDL_GL_MakeCurrent(window_, sharedContext);
 }
 
+bool Window::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        log("Window: cannot read the icon %s: %s", pngPath.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 Size Window::getDrawableSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);

@@ -40,6 +40,9 @@ class Window {
     SDL_Window* sdlWindow() const { return window_; }
     // Makes the GL context current on this window.
     void makeCurrent();
+    // Shows the picture at `pngPath` (a full path) as the window's icon; false with a log
+    // line when it cannot be read.
+    bool setIcon(const std::string& pngPath);
 
     // RGBA pixels of the current framebuffer's rectangle, top row first.
     static std::vector<uint8_t> readPixels(int x, int y, int width, int height);
