@@ -2,6 +2,7 @@
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
+#include "app/KioskMode.h"
 #include "app/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -32,6 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     FavManager::getInstance()->init();
     AudioController::getInstance()->init();
+    KioskMode::getInstance()->apply();
     AdsManager::getInstance()->preloadAllAds();
     GameMaster::getInstance()->goToLoadingPage();
     return true;
@@ -44,4 +46,15 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+}
+
+bool AppDelegate::applicationShouldClose() {
+    if (!KioskMode::getInstance()->isOn())
+        return true;
+    KioskMode::getInstance()->leaveGame();
+    return false;
+}
+
+void AppDelegate::startInKioskMode() {
+    KioskMode::getInstance()->startForThisRun();
 }

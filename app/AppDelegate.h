@@ -13,4 +13,8 @@ class AppDelegate : public engine::Application {
     void applicationDidEnterBackground() override;
     // Restarts the frame loop and shows the loading overlay over the screen.
     void applicationWillEnterForeground() override;
+    // In kiosk mode closing the window asks the parental gate first.
+    bool applicationShouldClose() override;
+    // Kiosk mode for this run (the host's --kiosk).
+    void startInKioskMode();
 };

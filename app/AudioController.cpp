@@ -1,5 +1,7 @@
 #include "app/AudioController.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/Settings.h"
 
@@ -7,6 +9,8 @@ namespace {
 constexpr const char* kEverLaunch = "everLaunchA";
 constexpr const char* kFirstLaunch = "firstLaunchA";
 constexpr const char* kAudioStatus = "audioStatus";
+constexpr const char* kMusicVolume = "musicVolume";
+constexpr const char* kEffectsVolume = "effectsVolume";
 constexpr const char* kSoundOn = "start/btn_sound.png";
 constexpr const char* kSoundOff = "start/btn_sound_h.png";
 
@@ -36,7 +40,9 @@ void AudioController::init() {
     checkFirstLaunch();
     if (settings()->getBoolForKey(kFirstLaunch, false))
         settings()->setBoolForKey(kAudioStatus, true);
-    if (!settings()->getBoolForKey(kAudioStatus, false))
+    if (settings()->getBoolForKey(kAudioStatus, false))
+        resumAudio(kAudioChannel);
+    else
         muteAudio(kAudioChannel);
 }
 
@@ -89,6 +95,30 @@ void AudioController::muteAudio(int channel) {
 void AudioController::resumAudio(int channel) {
     if (channel != kAudioChannel)
         return;
-    audio()->setBackgroundMusicVolume(1.0f);
-    audio()->setEffectsVolume(1.0f);
+    audio()->setBackgroundMusicVolume(getMusicVolume());
+    audio()->setEffectsVolume(getEffectsVolume());
+}
+
+bool AudioController::isSoundOn() const {
+    return settings()->getBoolForKey(kAudioStatus, false);
+}
+
+float AudioController::getMusicVolume() const {
+    return std::clamp(settings()->getFloatForKey(kMusicVolume, 1.0f), 0.f, 1.f);
+}
+
+float AudioController::getEffectsVolume() const {
+    return std::clamp(settings()->getFloatForKey(kEffectsVolume, 1.0f), 0.f, 1.f);
+}
+
+void AudioController::setMusicVolume(float volume) {
+    settings()->setFloatForKey(kMusicVolume, std::clamp(volume, 0.f, 1.f));
+    if (isSoundOn())
+        audio()->setBackgroundMusicVolume(getMusicVolume());
+}
+
+void AudioController::setEffectsVolume(float volume) {
+    settings()->setFloatForKey(kEffectsVolume, std::clamp(volume, 0.f, 1.f));
+    if (isSoundOn())
+        audio()->setEffectsVolume(getEffectsVolume());
 }

@@ -24,7 +24,16 @@ class AudioController {
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
     void switchBtnStatus(int channel);
     void muteAudio(int channel);
+    // Brings music and effects back to the grown-ups' volumes (full volume unless set).
     void resumAudio(int channel);
+
+    bool isSoundOn() const;
+    // The grown-ups' volumes, 0..1, remembered across launches; the switch still
+    // silences both. Setting one while the sound is on applies it at once.
+    float getMusicVolume() const;
+    float getEffectsVolume() const;
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
 
   private:
     AudioController() = default;

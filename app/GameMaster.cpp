@@ -7,6 +7,7 @@
 #include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
 #include "screens/FlavorPickLayer.h"
+#include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"
 #include "screens/MixLayer.h"
@@ -68,6 +69,10 @@ void GameMaster::goToShareLayer() {
 
 void GameMaster::goToFavLayer() {
     engine::Director::getInstance()->pushScene(FavLayer::scene());
+}
+
+void GameMaster::goToGrownUpsLayer() {
+    engine::Director::getInstance()->pushScene(GrownUpsLayer::scene());
 }
 
 void GameMaster::goToMoreGame() {

@@ -32,6 +32,8 @@ class GameMaster {
     // Pushed over the running screen, which stays beneath.
     void goToShareLayer();
     void goToFavLayer();
+    // The grown-ups' corner, pushed over the running screen.
+    void goToGrownUpsLayer();
     // Asks the system functions for their "more games" page.
     void goToMoreGame();
 

@@ -238,6 +238,11 @@ void Host::acceleration(double x, double y, double z) {
     director()->getEventDispatcher()->dispatchAcceleration(sample);
 }
 
+void Host::closeRequested() {
+    if (!app_ || app_->applicationShouldClose())
+        quit_ = true;
+}
+
 void Host::resized() {
     engine::Size pixels = window_->getDrawableSize();
     view_->setFrameSize(pixels.width, pixels.height);

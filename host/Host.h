@@ -44,7 +44,7 @@ class Host : public InputSink, public ScriptTarget {
     void resized() override;
     void minimized() override;
     void restored() override;
-    void closeRequested() override { quit_ = true; }
+    void closeRequested() override;
 
     // --- ScriptTarget: scripted input (design units of the centred 640 x 960 area) -------
     void touchDown(int id, engine::Vec2 designPoint) override;

@@ -34,6 +34,8 @@ const std::vector<Flag>& flags() {
          "window size in pixels, e.g. 720x1280 (default: 2:3 portrait fitting the"
          " screen; 640x960 headless)"},
         {"fullscreen", ValueKind::None, "", "fill the whole screen (default: off)"},
+        {"kiosk", ValueKind::None, "",
+         "kiosk mode: full screen, and leaving asks a grown-up first (default: off)"},
         {"data-dir", ValueKind::Path, "DIR",
          "folder for saves (default: $XDG_DATA_HOME/cupcake-kitchen/)"},
         {"assets", ValueKind::Path, "DIR", "asset folder (default: assets/ beside the program)"},
@@ -120,6 +122,8 @@ void setSwitch(Options& options, std::string_view name) {
         options.trace = true;
     if (name == "fullscreen")
         options.fullscreen = true;
+    if (name == "kiosk")
+        options.kiosk = options.fullscreen = true;
     if (name == "mute")
         options.mute = true;
     if (name == "log")

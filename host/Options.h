@@ -15,6 +15,7 @@ struct Options {
     int windowWidth = 0;      // --window WxH: window size in pixels; 0 = default
     int windowHeight = 0;     //   (2:3 portrait scaled to the screen; 640x960 headless)
     bool fullscreen = false;  // --fullscreen: fill the screen
+    bool kiosk = false;       // --kiosk: full screen, leaving needs the parental gate
     std::string dataDir;      // --data-dir DIR: saves; "" = $XDG_DATA_HOME/cupcake-kitchen/
     std::string assetsDir;    // --assets DIR: asset folder; "" = assets/ beside the executable
     bool mute = false;        // --mute: no music, no sound effects

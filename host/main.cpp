@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     }
 
     AppDelegate app;
+    if (options.kiosk)
+        app.startInKioskMode();
     host::Host game(options);
     int status = game.run(app, std::move(script));
     if (status == 0 && game.screenshotsTaken() > 0) {

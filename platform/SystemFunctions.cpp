@@ -1,9 +1,23 @@
 #include "platform/SystemFunctions.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/SystemBrowser.h"
+#include "ui/ParentalGate.h"
+
+#ifndef CK_MORE_GAMES_PAGE
+#define CK_MORE_GAMES_PAGE ""
+#endif
+
+const char* SystemFunctions::moreGamesPage() {
+    return CK_MORE_GAMES_PAGE;
+}
 
 void SystemFunctions::showMoreGame() {
-    engine::log("system: the more-games page is not available offline");
+    if (!hasMoreGamesPage()) {
+        engine::log("system: this build has no more-games page");
+        return;
+    }
+    ParentalGate::show([] { engine::openInBrowser(moreGamesPage()); });
 }
 
 void SystemFunctions::showNewsBlast(NewsBlastMode mode) {

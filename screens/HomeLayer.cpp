@@ -2,6 +2,7 @@
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
+#include "app/KioskMode.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -16,6 +17,7 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
+#include "ui/ParentalGate.h"
 
 using namespace engine;
 
@@ -73,11 +75,43 @@ void HomeLayer::initButton() {
     Button* play = addButton("start/btn_play.png", 319, 192, kPlayTag);
     play->runAction(RepeatForever::create(
         Sequence::create({ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.0f)})));
-    addButton("start/btn_more games.png", 526, 181, kMoreGamesTag);
+    if (SystemFunctions::hasMoreGamesPage())
+        addButton("start/btn_more games.png", 526, 181, kMoreGamesTag);
     Button* sound = AudioController::getInstance()->initWithAudioBtn();
     sound->setPosition(VisibleRect::getPosition(67, 896));
     addChild(sound, 20);
     addButton("start/btn_fav.png", 110, 181.05f, kFavoritesTag);
+    addGrownUpsButton();
+}
+
+// A small, faded padlock in the top corner: held for two seconds it opens the
+// parental gate, and then the grown-ups' corner. A tap does nothing.
+void HomeLayer::addGrownUpsButton() {
+    Button* padlock = Button::create("grownups/btn_padlock.png");
+    padlock->setPosition(VisibleRect::getPosition(585, 905));
+    padlock->setOpacity(150);
+    padlock->setTouchCallback([this](Ref* sender, TouchEventType type) {
+        grownUpsTouched(static_cast<Button*>(sender), type);
+    });
+    addChild(padlock, 20, kGrownUpsTag);
+}
+
+void HomeLayer::grownUpsTouched(Button* button, TouchEventType type) {
+    constexpr const char* kHoldKey = "grownUpsHold";
+    if (type == TouchEventType::Began) {
+        button->runAction(ScaleTo::create(kGrownUpsHold, 1.3f));
+        scheduleOnce(
+            [button](float) {
+                button->stopAllActions();
+                button->setScale(1);
+                ParentalGate::show([] { GameMaster::getInstance()->goToGrownUpsLayer(); });
+            },
+            kGrownUpsHold, kHoldKey);
+    } else if (type != TouchEventType::Moved) {
+        unschedule(kHoldKey);
+        button->stopAllActions();
+        button->setScale(1);
+    }
 }
 
 void HomeLayer::onEnter() {
@@ -141,8 +175,7 @@ void HomeLayer::onKeyReleased(int keyCode, Event*) {
 void HomeLayer::onPositiveClick(void* userData) {
     if (reinterpret_cast<intptr_t>(userData) != kExitQuestion)
         return;
-    Analytics::getInstance()->endSession();
-    Director::getInstance()->end();
+    KioskMode::getInstance()->leaveGame();
 }
 
 void HomeLayer::onNegativeClick(void*) {}

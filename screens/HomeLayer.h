@@ -16,6 +16,9 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr int kPlayTag = 200;
     static constexpr int kMoreGamesTag = 201;
     static constexpr int kFavoritesTag = 204;
+    static constexpr int kGrownUpsTag = 209;
+    // How long the grown-ups' padlock must be held before the gate opens.
+    static constexpr float kGrownUpsHold = 2;
     static constexpr int kDialogTag = 129;
 
     static engine::Scene* scene();
@@ -35,4 +38,6 @@ class HomeLayer : public engine::Layer, public DialogCallback {
 
   private:
     engine::Button* addButton(const char* picture, float x, float y, int tag);
+    void addGrownUpsButton();
+    void grownUpsTouched(engine::Button* button, engine::TouchEventType type);
 };

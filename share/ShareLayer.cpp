@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "platform/SystemFunctions.h"
 #include "share/FavManager.h"
 
 using namespace engine;
@@ -48,7 +49,7 @@ ShareLayer::~ShareLayer() {
 bool ShareLayer::init() {
     if (!BaseLayer::init())
         return false;
-    moreGamesBtn_->setVisible(true);
+    moreGamesBtn_->setVisible(SystemFunctions::hasMoreGamesPage());
 
     // Without a cupcake the screen still works: nothing to bite or to store.
     makeLayer_ = dynamic_cast<MakeLayer*>(GameMaster::getInstance()->getMakeNode());

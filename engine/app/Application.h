@@ -20,6 +20,9 @@ class Application {
     virtual void applicationDidEnterBackground() = 0;
     // The game is about to come back to the foreground.
     virtual void applicationWillEnterForeground() = 0;
+    // The player asked to close the window: true lets it close; false keeps the
+    // game running (it may ask first, and end through the director).
+    virtual bool applicationShouldClose() { return true; }
 };
 
 }  // namespace engine

@@ -69,4 +69,12 @@ void View::swapBuffers() {
         window_->swapBuffers();
 }
 
+void View::setFullscreen(bool fullscreen) {
+    if (!window_)
+        return;
+    window_->setFullscreen(fullscreen);
+    Size pixels = window_->getDrawableSize();
+    setFrameSize(pixels.width, pixels.height);
+}
+
 }  // namespace engine

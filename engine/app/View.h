@@ -44,6 +44,8 @@ class View : public Ref {
     // A world point as a window position (pixels from the top-left).
     Vec2 worldToWindow(const Vec2& point) const;
     Window* getWindow() const { return window_; }
+    // Fills the screen or goes back to a window (the design area is fitted again).
+    void setFullscreen(bool fullscreen);
     // Shows the frame just drawn.
     void swapBuffers();
 

@@ -78,6 +78,11 @@ void Window::makeCurrent() {
     SDL_GL_MakeCurrent(window_, sharedContext);
 }
 
+void Window::setFullscreen(bool fullscreen) {
+    if (!headless_)
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 bool Window::setIcon(const std::string& pngPath) {
     SDL_Surface* icon = IMG_Load(pngPath.c_str());
     if (!icon) {

@@ -84,7 +84,8 @@ TEST_F(ShareLayerTest, TakesTheCupcakeOverForEatingUnderTheBanner) {
     ASSERT_NE(ShareLayer::getTopView(), nullptr);
     EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(320, 860));
     EXPECT_EQ(share_->getTag(), 121);
-    EXPECT_TRUE(share_->getMoreGamesBtn()->isVisible());
+    // This build names no more-games page, so its button is not shown.
+    EXPECT_FALSE(share_->getMoreGamesBtn()->isVisible());
     EXPECT_TRUE(share_->getLastBtn()->isVisible());
     EXPECT_TRUE(share_->getFavBtn()->isVisible());
     EXPECT_TRUE(share_->getHomeBtn()->isVisible());

@@ -1,0 +1,222 @@
+#include "screens/GrownUpsLayer.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/AudioController.h"
+#include "app/KioskMode.h"
+#include "app/VisibleRect.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/FileSystem.h"
+#include "share/FavExport.h"
+#include "share/FavManager.h"
+#include "ui/VolumeSlider.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
+constexpr intptr_t kDeleteQuestion = 107;
+const Color3B kInk{90, 56, 37};
+constexpr float kRowLeft = 90, kControlX = 420;
+
+const char* const kLicences =
+    "Cupcake Kitchen " CK_VERSION "\n"
+    "Font: Comfortaa, SIL Open Font License 1.1\n"
+    "Made with SDL2, SDL2_image, SDL2_mixer and SDL2_ttf (zlib licence), "
+    "pugixml and JSON for Modern C++ (MIT licence).";
+}  // namespace
+
+Scene* GrownUpsLayer::scene() {
+    return Scene::createWithLayer<GrownUpsLayer>();
+}
+
+GrownUpsLayer* GrownUpsLayer::create() {
+    return makeAutoreleased<GrownUpsLayer>();
+}
+
+bool GrownUpsLayer::init() {
+    if (!Layer::init())
+        return false;
+    Size design = VisibleRect::getDesignSize();
+    Sprite* background = Sprite::create("start/favorite bg 768x1136.jpg");
+    background->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
+    addChild(background);
+    Sprite* card = Sprite::create("grownups/card.png");
+    card->setPosition(VisibleRect::getPosition(320, 490));
+    addChild(card);
+    addTexts();
+    addControls();
+
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int code, Event*) {
+        if (Node* dialog = getChildByTag(kDialogTag))
+            removeChild(dialog, true);
+        else if (code == kKeyBack)
+            leave();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    return true;
+}
+
+void GrownUpsLayer::addTexts() {
+    Label* title = Label::createWithTTF("For grown-ups", kFont, 40);
+    title->setColor(kInk);
+    title->setPosition(VisibleRect::getPosition(320, 790));
+    addChild(title, 1);
+    addRowTitle("Music", 700);
+    addRowTitle("Sound effects", 610);
+    addRowTitle("Kiosk mode", 520);
+
+    status_ = Label::createWithTTF("", kFont, 22, {480, 0}, TextHAlignment::Center);
+    status_->setColor(kInk);
+    status_->setPosition(VisibleRect::getPosition(320, 248));
+    addChild(status_, 1, kStatusTag);
+
+    Label* licences = Label::createWithTTF(kLicences, kFont, 17, {480, 0}, TextHAlignment::Center);
+    licences->setColor(kInk);
+    licences->setPosition(VisibleRect::getPosition(320, 190));
+    addChild(licences, 1);
+}
+
+void GrownUpsLayer::addRowTitle(const char* text, float y) {
+    Label* label = Label::createWithTTF(text, kFont, 28);
+    label->setColor(kInk);
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(VisibleRect::getPosition(kRowLeft, y));
+    addChild(label, 1);
+}
+
+void GrownUpsLayer::addControls() {
+    AudioController* audio = AudioController::getInstance();
+    VolumeSlider* music = VolumeSlider::create(
+        audio->getMusicVolume(), [](float value) { AudioController::getInstance()->setMusicVolume(value); });
+    music->setPosition(VisibleRect::getPosition(kControlX, 700));
+    addChild(music, 2, kMusicTag);
+    VolumeSlider* effects = VolumeSlider::create(audio->getEffectsVolume(), [](float value) {
+        AudioController::getInstance()->setEffectsVolume(value);
+    });
+    effects->setPosition(VisibleRect::getPosition(kControlX, 610));
+    addChild(effects, 2, kEffectsTag);
+
+    addButton("grownups/switch_off.png", VisibleRect::getPosition(500, 520), kKioskTag);
+    showKioskSwitch();
+    addButton("grownups/button.png", VisibleRect::getPosition(320, 420), kExportTag,
+              "Save all pictures to Pictures");
+    addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 320), kDeleteTag,
+              "Delete all pictures");
+
+    Button* back = addButton("start/btn_last.png", VisibleRect::getPosition(10, 10, kBorderLeft,
+                                                                            kBorderBottom),
+                             kBackTag);
+    back->setAnchorPoint({0, 0});
+}
+
+Button* GrownUpsLayer::addButton(const char* picture, Vec2 place, int tag, const char* word) {
+    Button* button = Button::create(picture);
+    button->setPosition(place);
+    button->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    if (word) {
+        Size size = button->getContentSize();
+        Label* label = Label::createWithTTF(word, kFont, 26);
+        label->setPosition(size.width / 2, size.height / 2 + 4);
+        button->addChild(label);
+    }
+    addChild(button, 2, tag);
+    return button;
+}
+
+void GrownUpsLayer::touchEvent(Ref* sender, TouchEventType type) {
+    auto* button = dynamic_cast<Button*>(sender);
+    if (type != TouchEventType::Ended || !button)
+        return;
+    switch (button->getTag()) {
+        case kBackTag:
+            leave();
+            break;
+        case kKioskTag:
+            KioskMode::getInstance()->setOn(!KioskMode::getInstance()->isOn());
+            showKioskSwitch();
+            break;
+        case kExportTag:
+            exportAll();
+            break;
+        case kDeleteTag:
+            askToDeleteAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void GrownUpsLayer::showKioskSwitch() {
+    if (auto* button = dynamic_cast<Button*>(getChildByTag(kKioskTag)))
+        button->setNormalPicture(KioskMode::getInstance()->isOn() ? "grownups/switch_on.png"
+                                                                  : "grownups/switch_off.png");
+}
+
+void GrownUpsLayer::exportAll() {
+    int copied = FavExport::exportAllFavorites();
+    std::string folder = FavExport::picturesFolder();
+    if (copied == 0)
+        showStatus("No pictures were saved.");
+    else
+        showStatus(std::to_string(copied) + (copied == 1 ? " picture" : " pictures") +
+                   " saved in " + folder);
+}
+
+void GrownUpsLayer::askToDeleteAll() {
+    if (getChildByTag(kDialogTag))
+        return;
+    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kDeleteQuestion), 2);
+    dialog->setContentText("Delete all the favorite pictures?");
+    dialog->setPositiveBtnText("");
+    dialog->setNegativeBtnText("");
+    dialog->setCallback(this);
+    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
+    addChild(dialog, 9999, kDialogTag);
+}
+
+void GrownUpsLayer::onPositiveClick(void* userData) {
+    if (reinterpret_cast<intptr_t>(userData) == kDeleteQuestion)
+        deleteAll();
+}
+
+void GrownUpsLayer::onNegativeClick(void*) {}
+
+void GrownUpsLayer::deleteAll() {
+    FavManager* favorites = FavManager::getInstance();
+    favorites->getAllFavImage();
+    FileSystem& files = FileSystem::getInstance();
+    int deleted = 0;
+    Array* names = favorites->getFavArray();
+    for (size_t i = 0; names && i < names->count(); ++i) {
+        auto* name = dynamic_cast<String*>(names->objectAtIndex(i));
+        if (name && files.removeFile(files.getWritablePath() + name->value()))
+            ++deleted;
+    }
+    favorites->getAllFavImage();
+    AudioEngine::getInstance()->playEffect("sound/delete.mp3", false, 1.0f, 0, 1.0f);
+    showStatus(std::to_string(deleted) + (deleted == 1 ? " picture" : " pictures") + " deleted");
+}
+
+void GrownUpsLayer::showStatus(const std::string& text) {
+    status_->setString(text);
+}
+
+void GrownUpsLayer::leave() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    Director::getInstance()->popScene();
+    AudioEngine::getInstance()->playEffect("sound/previouspage.mp3", false, 1.0f, 0, 1.0f);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Copies favorite pictures out of the game's folder into the user's Pictures
+// folder, full size, as "Cupcake Kitchen <date> <n>.png" (n from 1, the first
+// free one: an existing file is never replaced).
+namespace FavExport {
+
+// The user's Pictures folder: XDG_PICTURES_DIR from the user-dirs.dirs file in
+// $XDG_CONFIG_HOME (default ~/.config), else ~/Pictures. Empty without a home.
+std::string picturesFolder();
+
+// Copies the picture at `source` (a full path) into `folder`, made if missing.
+// Returns the new file's path, or "" (with a log line) when nothing was written;
+// a failed copy leaves no file behind.
+std::string exportPicture(const std::string& source, const std::string& folder);
+
+// Copies every favorite into the Pictures folder; returns how many were copied.
+int exportAllFavorites();
+
+}  // namespace FavExport
