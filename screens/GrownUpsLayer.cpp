@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
 constexpr intptr_t kDeleteQuestion = 107;
 const Color3B kInk{90, 56, 37};
-constexpr float kRowLeft = 90, kControlX = 420;
+constexpr float kRowLeft = 80, kControlX = 440;
 
 const char* const kLicences =
     "Cupcake Kitchen " CK_VERSION "\n"
@@ -51,7 +51,7 @@ bool GrownUpsLayer::init() {
     background->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
     addChild(background);
     Sprite* card = Sprite::create("grownups/card.png");
-    card->setPosition(VisibleRect::getPosition(320, 490));
+    card->setPosition(VisibleRect::getPosition(320, 480));
     addChild(card);
     addTexts();
     addControls();
@@ -73,13 +73,13 @@ void GrownUpsLayer::addTexts() {
     title->setColor(kInk);
     title->setPosition(VisibleRect::getPosition(320, 790));
     addChild(title, 1);
-    addRowTitle("Music", 700);
-    addRowTitle("Sound effects", 610);
-    addRowTitle("Kiosk mode", 520);
+    addRowTitle("Music", 705);
+    addRowTitle("Sound effects", 620);
+    addRowTitle("Kiosk mode", 535);
 
     status_ = Label::createWithTTF("", kFont, 22, {480, 0}, TextHAlignment::Center);
     status_->setColor(kInk);
-    status_->setPosition(VisibleRect::getPosition(320, 248));
+    status_->setPosition(VisibleRect::getPosition(320, 282));
     addChild(status_, 1, kStatusTag);
 
     Label* licences = Label::createWithTTF(kLicences, kFont, 17, {480, 0}, TextHAlignment::Center);
@@ -100,19 +100,19 @@ void GrownUpsLayer::addControls() {
     AudioController* audio = AudioController::getInstance();
     VolumeSlider* music = VolumeSlider::create(
         audio->getMusicVolume(), [](float value) { AudioController::getInstance()->setMusicVolume(value); });
-    music->setPosition(VisibleRect::getPosition(kControlX, 700));
+    music->setPosition(VisibleRect::getPosition(kControlX, 705));
     addChild(music, 2, kMusicTag);
     VolumeSlider* effects = VolumeSlider::create(audio->getEffectsVolume(), [](float value) {
         AudioController::getInstance()->setEffectsVolume(value);
     });
-    effects->setPosition(VisibleRect::getPosition(kControlX, 610));
+    effects->setPosition(VisibleRect::getPosition(kControlX, 620));
     addChild(effects, 2, kEffectsTag);
 
-    addButton("grownups/switch_off.png", VisibleRect::getPosition(500, 520), kKioskTag);
+    addButton("grownups/switch_off.png", VisibleRect::getPosition(470, 535), kKioskTag);
     showKioskSwitch();
-    addButton("grownups/button.png", VisibleRect::getPosition(320, 420), kExportTag,
-              "Save all pictures to Pictures");
-    addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 320), kDeleteTag,
+    addButton("grownups/button.png", VisibleRect::getPosition(320, 445), kExportTag,
+              "Save all pictures");
+    addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,
               "Delete all pictures");
 
     Button* back = addButton("start/btn_last.png", VisibleRect::getPosition(10, 10, kBorderLeft,

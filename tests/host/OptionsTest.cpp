@@ -44,6 +44,7 @@ TEST(Options, GoodCommandLines) {
          [](const Options& o) {
              return o.headless && o.trace && o.fullscreen && o.mute && o.log && o.help && o.version;
          }},
+        {{"--kiosk"}, [](const Options& o) { return o.kiosk && o.fullscreen; }},
         {{"--frames", "120"}, [](const Options& o) { return o.frames == 120; }},
         {{"--frames=1"}, [](const Options& o) { return o.frames == 1; }},
         {{"--window", "720x1280"},
@@ -118,7 +119,7 @@ TEST(Options, HelpListsEveryFlagWithItsDefault) {
     std::string help = helpText();
     for (const char* flag :
          {"--headless", "--script FILE", "--trace", "--frames N", "--window WxH", "--fullscreen",
-          "--data-dir DIR", "--assets DIR", "--mute", "--log", "--autoplay", "--screenshots DIR",
+          "--kiosk", "--data-dir DIR", "--assets DIR", "--mute", "--log", "--autoplay", "--screenshots DIR",
           "--flavor N", "--help", "--version"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
