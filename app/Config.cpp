@@ -4,23 +4,6 @@
 
 namespace {
 
-// Folder and file stem of each flavor, by index. The names are file names and
-// are spelled exactly as the pictures are.
-const char* const kFlavorNames[Config::kFlavorCount] = {
-    "StrawberryShortake",
-    "Brownie",
-    "Yellow",
-    "CandyApple",
-    "Carrot",
-    "Cherry",
-    "ChocolateChunk",
-    "ChocolatePeanut",
-    "OrangeDream",
-    "Pumpkin",
-    "RedVelvet",
-    "VanillaCream",
-};
-
 const char* flavorPath(const char* format) {
     const char* name = Config::getFlavor();
     return engine::String::createWithFormat(format, name, name)->c_str();
@@ -29,7 +12,7 @@ const char* flavorPath(const char* format) {
 }  // namespace
 
 const char* Config::getFlavorName(int index) {
-    return index >= 0 && index < kFlavorCount ? kFlavorNames[index] : kFlavorNames[0];
+    return flavors::kNames[index >= 0 && index < kFlavorCount ? index : 0];
 }
 
 const char* Config::getFlavor() {

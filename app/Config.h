@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/String.h"
+#include "flavors/FlavorList.h"
 
 // The flavor catalogue: turns the flavor index held by GameMaster into the
 // flavor's name and the file names of its pictures. No state of its own; every
@@ -8,9 +9,9 @@
 // strings: use or copy them within the frame.
 class Config {
   public:
-    // The current flavor's name (row 0's for an index outside 0..11).
+    // The current flavor's name (the first's for an index outside the list).
     static const char* getFlavor();
-    // The name of flavor `index` (row 0's outside 0..11).
+    // The name of flavor `index` (the first's outside the list).
     static const char* getFlavorName(int index);
 
     static engine::String* getFlavorNameInChoose();  // "flavor/<F>/<F>.png"
@@ -22,5 +23,6 @@ class Config {
     static const char*
     getFlavorNameAnimate();  // "flavor/<F>/<F>_batter" (a stage digit and ".png" follow)
 
-    static constexpr int kFlavorCount = 12;
+    // How many flavors there are (the list the build makes from assets/flavors.txt).
+    static constexpr int kFlavorCount = flavors::kCount;
 };

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "flavors/FlavorList.h"
+
 namespace host {
 
 namespace {
 
-constexpr int kFlavorCount = 12;
+constexpr int kFlavorCount = flavors::kCount;
 
 // Each part plays one stretch of the round, in design coordinates of the
 // centred 640 x 960 area, and leaves the game on the next screen.

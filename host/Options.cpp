@@ -46,8 +46,8 @@ const std::vector<Flag>& flags() {
         {"screenshots", ValueKind::Path, "DIR",
          "folder for screenshots (default: screenshots/ in the working folder)"},
         {"flavor", ValueKind::Number, "N",
-         "flavor 0..11 that --autoplay picks (default: a new one"
-         " each run)",
+         "flavor that --autoplay picks, counted from 0 in assets/flavors.txt"
+         " (default: a new one each run)",
          0, kFlavorCount - 1},
         {"help", ValueKind::None, "", "print this help and exit"},
         {"version", ValueKind::None, "", "print the version and exit"},

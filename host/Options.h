@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "flavors/FlavorList.h"
+
 namespace host {
 
 // The host's command-line settings. An empty path means "use the default"
@@ -31,7 +33,7 @@ struct Options {
 constexpr int kMinWindowSide = 64;     // pixels
 constexpr int kMaxWindowSide = 16384;  // pixels
 constexpr int kMaxFrames = 1000000000;
-constexpr int kFlavorCount = 12;
+constexpr int kFlavorCount = flavors::kCount;
 
 // What parseOptions found: the options, or a message naming the bad flag.
 struct ParseResult {

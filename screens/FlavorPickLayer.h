@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Config.h"
 #include "engine/base/String.h"
 #include "engine/base/Vector.h"
 #include "engine/ui/TableViewDataSource.h"
@@ -17,13 +18,14 @@ class Scene;
 // the list runs down to its last shelf and back up once, to show there is more.
 // None of the button bar is shown; the back key asks to start over.
 // Ownership: tableView_ is a child of the screen; the screen is the table's
-// data source and delegate, and owns the twelve picture paths.
+// data source and delegate, and owns the flavors' picture paths.
 class FlavorPickLayer : public BaseLayer,
                         public RETableViewDelegate,
                         public engine::TableViewDataSource {
   public:
-    static constexpr int kRowCount = 4;
     static constexpr int kFlavorsPerRow = 3;
+    // One shelf for every three flavors (the last may hold fewer).
+    static constexpr int kRowCount = (Config::kFlavorCount + kFlavorsPerRow - 1) / kFlavorsPerRow;
     static constexpr engine::Size kTableSize{768, 1009};
     // Cells are 768 wide; the last shelf is 200 units taller and holds its content that much
     // higher.

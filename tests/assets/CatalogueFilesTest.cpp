@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flavors/FlavorList.h"
 #include "tests/assets/AssetFiles.h"
 
 using assettest::builtPath;
@@ -53,18 +54,7 @@ std::string highlighted(const std::string& name) {
 
 const std::vector<std::string> kTypes = {"frosting", "icings", "sprinkles", "specialty",
                                          "backgrounds"};
-const std::vector<std::string> kFlavors = {"StrawberryShortake",
-                                           "Brownie",
-                                           "Yellow",
-                                           "CandyApple",
-                                           "Carrot",
-                                           "Cherry",
-                                           "ChocolateChunk",
-                                           "ChocolatePeanut",
-                                           "OrangeDream",
-                                           "Pumpkin",
-                                           "RedVelvet",
-                                           "VanillaCream"};
+const std::vector<std::string> kFlavors(flavors::kNames, flavors::kNames + flavors::kCount);
 
 TEST(CatalogueFilesTest, TypesComeInOrderWithBothIconLooks) {
     PlistValue root = readBuiltPlist("MakeTypesConfig.plist");

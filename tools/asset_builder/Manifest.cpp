@@ -42,10 +42,39 @@ bool parsePixelSize(const std::string& size, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+namespace {
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> readFlavors(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read the flavor list " + path);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        std::string name = trim(line);
+        if (!name.empty() && name[0] != '#')
+            names.push_back(name);
+    }
+    return names;
+}
+
 std::vector<ManifestEntry> readManifest(const std::string& path) {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read manifest " + path);
+    std::vector<std::string> flavors;
     std::vector<ManifestEntry> entries;
     std::string line;
     int number = 0;
@@ -62,7 +91,16 @@ std::vector<ManifestEntry> readManifest(const std::string& path) {
         if (fields.size() != 4 || fields[0].empty() || fields[1].empty())
             throw std::runtime_error(path + ":" + std::to_string(number) +
                                      ": expected 'name | kind | size | recipe'");
-        entries.push_back({fields[0], fields[1], fields[2], fields[3], number});
+        if (text.find("{flavor}") == std::string::npos) {
+            entries.push_back({fields[0], fields[1], fields[2], fields[3], number});
+            continue;
+        }
+        if (flavors.empty())
+            flavors = readFlavors(folderOf(path) + "flavors.txt");
+        for (const std::string& flavor : flavors) {
+            entries.push_back({replaceAll(fields[0], "{flavor}", flavor), fields[1], fields[2],
+                               replaceAll(fields[3], "{flavor}", flavor), number});
+        }
     }
     return entries;
 }

@@ -15,7 +15,11 @@ struct ManifestEntry {
 };
 
 // Reads the manifest; throws std::runtime_error with the line number on a malformed line.
+// A line with {flavor} stands for one entry for each flavor of the flavors.txt beside it.
 std::vector<ManifestEntry> readManifest(const std::string& path);
+
+// The flavor names of a flavors.txt (one a line; blank lines and # comments skipped).
+std::vector<std::string> readFlavors(const std::string& path);
 
 // Splits "640x960" into its two numbers; returns false when it is not of that form.
 bool parsePixelSize(const std::string& size, int& width, int& height);

@@ -7,22 +7,12 @@
 #include "engine/base/AutoreleasePool.h"
 
 TEST(Config, FlavorNamesAndPicturePatterns) {
-    const char* names[] = {"StrawberryShortake",
-                           "Brownie",
-                           "Yellow",
-                           "CandyApple",
-                           "Carrot",
-                           "Cherry",
-                           "ChocolateChunk",
-                           "ChocolatePeanut",
-                           "OrangeDream",
-                           "Pumpkin",
-                           "RedVelvet",
-                           "VanillaCream"};
+    const char* const* names = flavors::kNames;
+    ASSERT_EQ(Config::kFlavorCount, 12);
     GameMaster* master = GameMaster::getInstance();
-    for (int i = -1; i <= 12; ++i) {
+    for (int i = -1; i <= Config::kFlavorCount; ++i) {
         master->setFlavor(i);
-        std::string name = i >= 0 && i < 12 ? names[i] : names[0];
+        std::string name = i >= 0 && i < Config::kFlavorCount ? names[i] : names[0];
         EXPECT_EQ(Config::getFlavor(), name) << i;
         EXPECT_EQ(Config::getFlavorNameInChoose()->value(), "flavor/" + name + "/" + name + ".png");
     }
