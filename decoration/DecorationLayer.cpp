@@ -145,6 +145,10 @@ void DecorationLayer::unitSelected(const char* imageName) {
 void DecorationLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
     log("========gotoshare======");
+    if (!AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0)) {
+        nextBtn_->setVisible(true);  // nothing moves on: next stays usable
+        return;
+    }
     if (unitSelView_) {
         unitSelView_->removeFromParent();
         unitSelView_ = nullptr;
@@ -152,7 +156,6 @@ void DecorationLayer::nextBtnClicked() {
             typeSelView_->resetTypeSelView();
     }
     GameMaster::getInstance()->setMakeNode(makeLayer_);
-    AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0);
     AdLoadingLayerBase::loadingDoneCallback = [] {
         GameMaster::getInstance()->goToShareLayer();
         AdsManager::getInstance()->showAds(kTypeBannerAds);

@@ -2,7 +2,22 @@
 
 #include <cmath>
 
+#include "engine/events/EventDispatcher.h"
+
 std::function<void()> AdLoadingLayerBase::loadingDoneCallback;
+
+bool AdLoadingLayerBase::refused() {
+    if (AdsManager::getInstance()->isFullScreenShowing()) {
+        engine::log("ads: a full-screen advertisement is up; no loading overlay");
+        return true;
+    }
+    return current_ || pending_ || engine::Director::getInstance()->isSceneChangePending();
+}
+
+void AdLoadingLayerBase::accepted() {
+    pending_ = true;
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+}
 
 bool AdLoadingLayerBase::init() {
     return Layer::init();
@@ -11,6 +26,8 @@ bool AdLoadingLayerBase::init() {
 void AdLoadingLayerBase::onEnter() {
     Layer::onEnter();
     current_ = this;
+    // A finger that went down before the overlay came must not act beneath it.
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     AdsManager::getInstance()->setDelegate(this);
     AdsManager::getInstance()->setVisiable(kTypeBannerAds, false);
 }
@@ -23,6 +40,17 @@ void AdLoadingLayerBase::onExit() {
         AdsManager::getInstance()->setDelegate(nullptr);
     AdsManager::getInstance()->setVisiable(kTypeBannerAds, true);
     loadingDoneCallback = nullptr;
+    if (!finishing_)
+        cancel();
+}
+
+// The screen beneath was covered or left before the overlay finished: the move
+// is dropped and the overlay goes, so it does not come back with the screen.
+void AdLoadingLayerBase::cancel() {
+    finishing_ = true;
+    unschedule("ads.check");
+    engine::RefPtr<AdLoadingLayerBase> self(this);
+    engine::Director::getInstance()->runNextFrame([self] { self->removeFromParentAndCleanup(true); });
 }
 
 void AdLoadingLayerBase::startLoading(ADS_TYPE type) {

@@ -16,6 +16,12 @@
 // expanded the frame loop stops, and a finish waits for the collapse. When it
 // finishes it runs `loadingDoneCallback` (once) and removes itself. One
 // overlay at a time; none while a full-screen advertisement is up.
+//
+// The move in `loadingDoneCallback` either happens or is cancelled: accepting
+// an overlay cancels every touch in progress (a finger held on another button
+// cannot fire under it), an overlay is refused while a scene change is already
+// waiting, and an overlay whose screen leaves the stage before it finishes
+// drops its move and removes itself, so the screen comes back usable.
 class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
   public:
     static constexpr int kMinimumSeconds = 3;
@@ -25,10 +31,12 @@ class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
     static std::function<void()> loadingDoneCallback;
 
     // At the next frame, adds a new T to `parent` (null: the running scene) at
-    // `zOrder`, loading the cross-promotion (true) or the interstitial (false),
-    // unless an overlay exists or a full-screen advertisement is up.
+    // `zOrder`, loading the cross-promotion (true) or the interstitial (false).
+    // Returns false, and shows nothing, while an overlay exists or is on its
+    // way, a full-screen advertisement is up or a scene change waits; only
+    // after true may the caller set `loadingDoneCallback`.
     template <class T>
-    static void showLoading(bool crossPromo, engine::Node* parent, int zOrder);
+    static bool showLoading(bool crossPromo, engine::Node* parent, int zOrder);
 
     // The overlay on screen, or null.
     static AdLoadingLayerBase* current() { return current_; }
@@ -52,6 +60,9 @@ class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
     void check(float dt);
     int elapsedSeconds() const;
     void finish();
+    void cancel();
+    static bool refused();
+    static void accepted();
 
     static inline AdLoadingLayerBase* current_ = nullptr;
     static inline bool pending_ = false;
@@ -64,27 +75,22 @@ class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
 };
 
 template <class T>
-void AdLoadingLayerBase::showLoading(bool crossPromo, engine::Node* parent, int zOrder) {
-    if (AdsManager::getInstance()->isFullScreenShowing()) {
-        engine::log("ads: a full-screen advertisement is up; no loading overlay");
-        return;
-    }
-    if (current_ || pending_)
-        return;
-    pending_ = true;
+bool AdLoadingLayerBase::showLoading(bool crossPromo, engine::Node* parent, int zOrder) {
+    if (refused())
+        return false;
+    accepted();
     engine::RefPtr<engine::Node> keptParent(parent);
     engine::Director::getInstance()->runNextFrame([crossPromo, keptParent, zOrder] {
         pending_ = false;
-        if (current_ || AdsManager::getInstance()->isFullScreenShowing())
-            return;
         engine::Node* target =
             keptParent ? keptParent.get() : engine::Director::getInstance()->getRunningScene();
-        if (!target)
+        T* overlay = refused() || !target ? nullptr : T::create();
+        if (!overlay) {
+            loadingDoneCallback = nullptr;  // the move is cancelled
             return;
-        T* overlay = T::create();
-        if (!overlay)
-            return;
+        }
         target->addChild(overlay, zOrder);
         overlay->startLoading(crossPromo ? kTypeCrosspromoAds : kTypeInterstitialAds);
     });
+    return true;
 }

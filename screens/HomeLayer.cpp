@@ -116,6 +116,10 @@ void HomeLayer::grownUpsTouched(Button* button, TouchEventType type) {
 
 void HomeLayer::onEnter() {
     Layer::onEnter();
+    // Back from the gallery: a move to play that the gallery interrupted was
+    // cancelled, so play works again.
+    if (Node* play = getChildByTag(kPlayTag))
+        static_cast<Button*>(play)->setTouchEnabled(true);
     AdsManager::getInstance()->removeAds(kTypeBannerAds);
 }
 
@@ -132,8 +136,9 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
         return;
     switch (button->getTag()) {
         case kPlayTag:
+            if (!AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0))
+                break;
             button->setTouchEnabled(false);
-            AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
             AdLoadingLayerBase::loadingDoneCallback = [] {
                 GameMaster::getInstance()->goToFlavorPickLayer();
                 AdsManager::getInstance()->showAds(kTypeBannerAds);

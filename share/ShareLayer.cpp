@@ -129,6 +129,9 @@ RenderTarget* ShareLayer::screenShot() {
 
 void ShareLayer::newOneBtnClicked() {
     BaseLayer::newOneBtnClicked();
+    // The cupcake is dropped only when the move home is sure to happen.
+    if (!AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0))
+        return;
     GameMaster* master = GameMaster::getInstance();
     if (Node* node = master->getMakeNode())
         node->removeFromParent();
@@ -137,7 +140,6 @@ void ShareLayer::newOneBtnClicked() {
         makeLayer_->removeFromParent();
         makeLayer_ = nullptr;
     }
-    AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0);
     AdLoadingLayerBase::loadingDoneCallback = [] {
         GameMaster::getInstance()->goToHomeLayer();
         AdsManager::getInstance()->showAds(kTypeBannerAds);

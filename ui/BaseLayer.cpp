@@ -173,7 +173,8 @@ void BaseLayer::onPositiveClick(void* userData) {
         case kBackKeyQuestion:
             AudioEngine::getInstance()->stopAllEffects();
             playEffect("sound/next.mp3");
-            AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0);
+            if (!AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0))
+                break;
             AdLoadingLayerBase::loadingDoneCallback = [] {
                 GameMaster::getInstance()->goToHomeLayer();
                 AdsManager::getInstance()->showAds(kTypeBannerAds);

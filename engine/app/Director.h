@@ -60,6 +60,8 @@ class Director {
     void popScene();
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return stack_.size(); }
+    // Whether a scene change was asked for and takes effect at the next frame.
+    bool isSceneChangePending() const { return nextScene_ != nullptr; }
     // Called with the new running scene after every scene change.
     void setSceneChangeObserver(std::function<void(Scene*)> observer) {
         sceneObserver_ = std::move(observer);

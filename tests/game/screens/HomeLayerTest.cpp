@@ -5,12 +5,14 @@
 #include "app/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
+#include "share/FavLayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "ui/Dialog.h"
 
@@ -108,4 +110,54 @@ TEST_F(HomeLayerTest, TheLogoDropsAndBouncesToItsPlace) {
     ASSERT_NE(logo, nullptr);
     step(2);
     EXPECT_EQ(logo->getPosition(), Vec2(320, 800));
+}
+
+// Two fingers on play and favorites, down in one frame and up in one frame,
+// in either order of the events: whichever wins, every button works after it.
+TEST_F(HomeLayerTest, PlayAndFavoritesTogetherLeaveEveryButtonWorking) {
+    for (bool playFirst : {true, false}) {
+        SCOPED_TRACE(playFirst ? "play first" : "favorites first");
+        TearDown();
+        SetUp();
+        step(2.5f);
+        Vec2 play = home_->getChildByTag(HomeLayer::kPlayTag)->getPosition();
+        Vec2 fav = home_->getChildByTag(HomeLayer::kFavoritesTag)->getPosition();
+        EventDispatcher* touches = director()->getEventDispatcher();
+        int first = playFirst ? 0 : 1;
+        for (auto dispatch : {&EventDispatcher::dispatchTouchBegan,
+                              &EventDispatcher::dispatchTouchEnded}) {
+            (touches->*dispatch)(first, first == 0 ? play : fav);
+            (touches->*dispatch)(1 - first, first == 0 ? fav : play);
+            frame();
+        }
+        step(6);
+        if (auto* gallery = runningLayer<FavLayer>()) {
+            tapChild(gallery, FavLayer::kBackBtnTag);
+            step(0.5f);
+            ASSERT_EQ(runningLayer<HomeLayer>(), home_);
+            EXPECT_EQ(AdLoadingLayerBase::current(), nullptr) << "an overlay came back";
+            tapChild(home_, HomeLayer::kPlayTag);
+            step(6);
+        }
+        EXPECT_NE(runningLayer<FlavorPickLayer>(), nullptr);
+    }
+}
+
+// A finger held on favorites while another taps play lifts after the overlay
+// came: the move to play happens and the gallery never opens over it.
+TEST_F(HomeLayerTest, FavoritesLiftedUnderPlaysOverlayDoesNotInterruptIt) {
+    bool galleryOpened = false;
+    director()->setSceneChangeObserver([&galleryOpened](Scene* scene) {
+        if (dynamic_cast<FavLayer*>(scene->getChildren()[0]))
+            galleryOpened = true;
+    });
+    Vec2 fav = home_->getChildByTag(HomeLayer::kFavoritesTag)->getPosition();
+    touchDown(fav.x, fav.y, 1);
+    tapChild(home_, HomeLayer::kPlayTag);
+    frame();
+    ASSERT_NE(AdLoadingLayerBase::current(), nullptr);
+    touchUp(fav.x, fav.y, 1);
+    step(6);
+    EXPECT_FALSE(galleryOpened);
+    EXPECT_NE(runningLayer<FlavorPickLayer>(), nullptr);
 }

@@ -163,3 +163,16 @@ TEST_F(ShareLayerTest, HomeAfterYesDropsTheCupcakeAndGoesHomeAfterTheOverlay) {
     EXPECT_NE(AdLoadingLayerBase::current(), nullptr);
     EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 7));
 }
+
+// A second finger confirms home while the first holds last page and lifts
+// after: the move home happens, and no half-dropped cupcake is shown.
+TEST_F(ShareLayerTest, LastPageHeldWhileHomeIsConfirmedStillGoesHome) {
+    Node* last = share_->getLastBtn();
+    Vec2 held = last->convertToWorldSpace(
+        {last->getContentSize().width / 2, last->getContentSize().height / 2});
+    touchDown(held.x, held.y, 1);
+    press(share_->getHomeBtn());
+    answer(1);
+    touchUp(held.x, held.y, 1);
+    EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 7));
+}
