@@ -314,7 +314,9 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
         Vec2 point = localPoint(touch);
         Vec2 move = project(point - touchPoint_);
         if (!touchMoved_) {
-            if (inches(move) < kDragThresholdInches)
+            // Tap or drag is decided on the whole movement: a swipe across
+            // the scroll direction is no tap either.
+            if (inches(point - touchPoint_) < kDragThresholdInches)
                 return;
             // The drag starts here: the content does not jump by the threshold.
             touchMoved_ = true;

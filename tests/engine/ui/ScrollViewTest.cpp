@@ -107,6 +107,17 @@ TEST_F(ScrollViewTest, DragsOnlyAlongItsDirection) {
     touchUp(300, 200);
 }
 
+TEST_F(ScrollViewTest, AMoveAcrossItsDirectionIsADragThatScrollsNothing) {
+    ScrollView* view = addView();
+    view->setContentOffset({0, -400});
+    touchDown(300, 300);
+    touchMove(340, 302);
+    EXPECT_TRUE(view->isTouchMoved());
+    touchMove(380, 310);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -392));
+    touchUp(380, 310);
+}
+
 TEST_F(ScrollViewTest, HiddenViewsIgnoreTouches) {
     ScrollView* view = addView();
     view->setVisible(false);

@@ -202,6 +202,16 @@ TEST_F(TypeSelViewTest, ADragScrollsTheStripAndChoosesNothing) {
     EXPECT_EQ(view_->getChosenBtnTag(), 0);
 }
 
+// An up-down swipe over the strip is no tap: no panel opens.
+TEST_F(TypeSelViewTest, AnUpDownSwipeOpensNothing) {
+    build();
+    drag(onIcon(1, {75, 110}), onIcon(1, {75, 30}), 8);
+    step(1.5f);
+    EXPECT_TRUE(owner_->calls.empty());
+    EXPECT_EQ(highlights(), "00000");
+    EXPECT_FLOAT_EQ(table_->getContentOffset().x, 0);
+}
+
 TEST_F(TypeSelViewTest, ResetForgetsTheChoiceWithoutTellingTheOwner) {
     build();
     tapIcon(2);

@@ -302,6 +302,18 @@ TEST_F(UnitSelViewTest, ADragAcrossTheGridScrollsAndReportsNothing) {
     EXPECT_EQ(owner_->chosen, (std::vector<std::string>{"unit21.png"}));
 }
 
+// A swipe across the grid's direction is no tap: nothing is chosen and the
+// grid does not move sideways.
+TEST_F(UnitSelViewTest, ASidewaysSwipeChoosesNothing) {
+    build("sprinkles");
+    Vec2 start = table_->getContentOffset();
+    Vec2 from = onFrame(1);
+    drag(from, onFrame(2), 8);
+    step(1.5f);
+    EXPECT_TRUE(owner_->chosen.empty());
+    EXPECT_EQ(table_->getContentOffset(), start);
+}
+
 TEST_F(UnitSelViewTest, UnitsWithMissingNamesOrPictures) {
     useSprinkles({{"sprinkles01.png", "", "a.png"},
                   {"", "", "b.png"},             // no icon name: an empty frame, still choosable
