@@ -25,9 +25,9 @@ class ContentOffsetTo;
 //
 // Touches: a touch that begins inside the view (and inside every clipping
 // scroll view above it) while the view and its parents are visible is tracked.
-// One tracked finger drags the content once it has moved kDragThresholdInches in
-// any direction (the content then follows the movement along the direction only)
-// (window pixels ÷ Device::getDPI()); a second finger instead pinches the zoom
+// One tracked finger drags the content once it has moved kDragThresholdInches
+// (window pixels ÷ Device::getDPI()) in any direction; the content then follows
+// the movement along the scroll direction only. A second finger instead pinches the zoom
 // scale (when the minimum and maximum scales differ). After a drag the content
 // decelerates: a step scheduled on the view under kDecelerateKey each frame, so
 // unscheduling everything of the view stops it. With bouncing on, content
