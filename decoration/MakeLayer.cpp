@@ -150,6 +150,7 @@ void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
     decorations_.pushBack(item);
     if (ParticleEmitter* rain = ParticleEmitter::create(kParticleFile)) {
         rain->setPosition(kNewItemPosition);
+        rain->setAutoRemoveOnFinish(true);  // the burst goes once its sparkles are gone
         addChild(rain, kParticleZ);
     }
 }

@@ -144,6 +144,15 @@ TEST_F(MakeLayerTest, EachTypeGoesToItsPlaceAndAllButBackgroundsPlayTheAddSound)
     EXPECT_EQ(make_->getFrosting()->getOpacity(), 50);
 }
 
+TEST_F(MakeLayerTest, EachItemsSparkleBurstGoesOnceItIsOver) {
+    choose("specialty", "cherry.png");
+    choose("sprinkles", "sprinkles01.png");
+    EXPECT_EQ(particleCount(make_), 2);
+    step(3);
+    EXPECT_EQ(particleCount(make_), 0);
+    EXPECT_EQ(make_->getDecorations().size(), 2u);
+}
+
 TEST_F(MakeLayerTest, ASecondFrostingReplacesTheCoatOverItsOwnPreview) {
     choose("frosting", "frosting01.png");
     CandyScribbleView* first = MakeLayer::getScribbleLayer();
