@@ -18,6 +18,20 @@ namespace {
 const char* const eatMaskName_ = "start/eat_mask.png";
 constexpr const char* kEatSound = "sound/eat.mp3";
 constexpr int kCanvasZ = 10;
+
+// The touch that last played the bite sound: the views of one cupcake bite
+// together, and one bite is one sound. Held so that its address is not reused.
+RefPtr<Touch>& soundedTouch() {
+    static RefPtr<Touch> touch;
+    return touch;
+}
+
+void playBiteSoundOnce(Touch* touch) {
+    if (soundedTouch().get() == touch)
+        return;
+    soundedTouch() = touch;
+    AudioEngine::getInstance()->playEffect(kEatSound, false, 1.0f, 0, 1.0f);
+}
 }  // namespace
 
 EatScribbleView* EatScribbleView::create() {
@@ -91,7 +105,7 @@ bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     Sprite* mask = Sprite::create(eatMaskName_);
     mask->setPosition(point);
     eatCanvas_->addChild(mask);
-    AudioEngine::getInstance()->playEffect(kEatSound, false, 1.0f, 0, 1.0f);
+    playBiteSoundOnce(touch);
     mask->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
 
     Renderer* renderer = Director::getInstance()->getRenderer();

@@ -96,13 +96,13 @@ TEST_F(ShareLayerTest, TheBannerLeavesOnceAndLaterTouchesStillBite) {
     AudioEngine::getInstance()->clearStartedSounds();
     tap(320, 450);
     EXPECT_EQ(share_->getTag(), 123);
-    EXPECT_EQ(eatSounds(), 2);  // both eating views bite
+    EXPECT_EQ(eatSounds(), 1);  // both eating views bite, with one sound
     step(2.1f);
     EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(-480, 860));
     tap(320, 500);
     step(2.1f);
     EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(-480, 860));
-    EXPECT_EQ(eatSounds(), 4);
+    EXPECT_EQ(eatSounds(), 2);
 }
 
 TEST_F(ShareLayerTest, EachAdditionStoresTheCupcakeAsBittenSoFarAndSaysSo) {

@@ -185,14 +185,14 @@ TEST_F(EatScribbleViewTest,
     expectSnapshot(bitten(1));
 }
 
-TEST_F(EatScribbleViewTest, OneTouchBitesEveryViewBeneathIt) {
+TEST_F(EatScribbleViewTest, OneTouchBitesEveryViewBeneathItWithOneSound) {
     EatScribbleView* above = EatScribbleView::create();
     holder_->addChild(above);
     above->getShowLayer()->addChild(square({0, 0, 255, 255}, 200, {320, 480}));
     view_->allowEat();
     above->allowEat();
     tap(320, 480);
-    EXPECT_EQ(eatSounds(), 2);
+    EXPECT_EQ(eatSounds(), 1);
     expectSnapshot(bitten(1));
     EXPECT_EQ(above->getEatCanvas()->readPixel(320, 480), kClear);
     EXPECT_EQ(above->getEatCanvas()->readPixel(320, 570),
