@@ -55,11 +55,16 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     Mix_QuerySpec(&backend->frequency_, &backend->format_, &backend->outputChannels_);
+    if (backend->format_ == AUDIO_S16SYS) {
+        backend->limiter_ = std::make_unique<MixLimiter>(backend->frequency_);
+        Mix_SetPostMix(&SdlAudioBackend::limitMix, backend.get());
+    }
     backend->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [key, pitched] : pitched_)
@@ -114,8 +119,21 @@ bool SdlAudioBackend::isMusicPlaying() const {
     return Mix_PlayingMusic() != 0;
 }
 
+// Runs on the audio thread with the frame's whole mix.
+void SdlAudioBackend::limitMix(void* backend, Uint8* stream, int bytes) {
+    auto* self = static_cast<SdlAudioBackend*>(backend);
+    size_t frameBytes = sizeof(Sint16) * static_cast<size_t>(self->outputChannels_);
+    self->limiter_->process(reinterpret_cast<Sint16*>(stream), static_cast<size_t>(bytes) / frameBytes,
+                            self->outputChannels_);
+}
+
+int SdlAudioBackend::mixerVolume(float volume) const {
+    float headroom = limiter_ ? MixLimiter::kHeadroom : 1.0f;
+    return static_cast<int>(std::lround(volume * headroom * MIX_MAX_VOLUME));
+}
+
 void SdlAudioBackend::setMusicVolume(float volume) {
-    Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    Mix_VolumeMusic(mixerVolume(volume));
 }
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
@@ -188,7 +206,7 @@ int SdlAudioBackend::freeChannel() {
 }
 
 int SdlAudioBackend::volumeFor(float gain) const {
-    return static_cast<int>(std::lround(effectsVolume_ * gain * MIX_MAX_VOLUME));
+    return mixerVolume(effectsVolume_ * gain);
 }
 
 unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOptions& options) {

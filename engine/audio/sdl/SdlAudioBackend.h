@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixLimiter.h"
 
 namespace engine::detail {
 
 // Plays sound through SDL_mixer on the default audio device (44.1 kHz, 16-bit
-// stereo): one music stream and a pool of effect channels.
+// stereo): one music stream and a pool of effect channels, mixed with
+// headroom and brought back to level by a limiter, so the output never clips.
 //
 // Owns every decoded chunk and music object it loads (cached per path; chunks
 // resampled for a pitch are cached per path and pitch) and frees them, after
@@ -61,6 +63,9 @@ class SdlAudioBackend : public AudioBackend {
     Mix_Chunk* chunk(const std::string& path, float pitch);
     int freeChannel();
     int volumeFor(float gain) const;
+    // The mixer's volume (0..MIX_MAX_VOLUME) for a volume of 0..1, headroom included.
+    int mixerVolume(float volume) const;
+    static void limitMix(void* backend, Uint8* stream, int bytes);
 
     int frequency_ = 0;
     Uint16 format_ = 0;
@@ -71,6 +76,7 @@ class SdlAudioBackend : public AudioBackend {
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::pair<std::string, int>, PitchedChunk> pitched_;
     std::map<std::string, Mix_Music*> music_;
+    std::unique_ptr<MixLimiter> limiter_;  // null when the device is not 16-bit
 };
 
 }  // namespace engine::detail
