@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,11 +75,25 @@ void defaultWindowSize(int& width, int& height) {
     }
 }
 
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void sleepSeconds(double seconds) {
+    SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));
+}
+
 }  // namespace
 
-Host::Host(Options options) : options_(std::move(options)), input_(*this) {}
+Host::Host(Options options)
+    : options_(std::move(options)), input_(*this), pacer_(secondsNow, sleepSeconds) {}
 
 Host::~Host() = default;
+
+void Host::idle() {
+    sleepSeconds(director()->getAnimationInterval());
+}
 
 int Host::run(engine::Application& app, std::optional<Script> script) {
     app_ = &app;
@@ -114,8 +129,13 @@ int Host::run(engine::Application& app, std::optional<Script> script) {
         float dt = nextFrameTime();
         if (director()->isAnimating()) {
             director()->mainLoop(dt);
+            // Headless frames run as fast as they can; a window keeps the frame rate.
+            if (!window_->isHeadless())
+                pacer_.waitForNextFrame(director()->getAnimationInterval());
         } else if (!window_->isHeadless()) {
             SDL_WaitEventTimeout(nullptr, 100);  // in the background: idle until something happens
+        } else {
+            idle();  // a script waiting in the background waits in real time
         }
         if (options_.frames >= 0 && ++frames >= options_.frames)
             quit_ = true;
@@ -248,11 +268,15 @@ void Host::resized() {
     view_->setFrameSize(pixels.width, pixels.height);
 }
 
+// A phone silences an app that leaves the screen and gives it its sound back
+// on return; the host does the same for the game.
 void Host::minimized() {
     if (inBackground_)
         return;
     inBackground_ = true;
     director()->getEventDispatcher()->cancelAllTouches();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::AudioEngine::getInstance()->pauseAllEffects();
     app_->applicationDidEnterBackground();
 }
 
@@ -261,6 +285,8 @@ void Host::restored() {
         return;
     inBackground_ = false;
     lastCounter_ = SDL_GetPerformanceCounter();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    engine::AudioEngine::getInstance()->resumeAllEffects();
     app_->applicationWillEnterForeground();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/FramePacer.h"
 #include "host/Options.h"
 #include "host/ScriptPlayer.h"
 #include "host/SdlInput.h"
@@ -21,8 +22,10 @@ namespace host {
 // input script.
 //
 // Each loop turn: SDL events → script commands due this frame → held shake key
-// and accelerometer → one engine frame (fixed 1/60 s headless, measured time
-// in a window).
+// and accelerometer → one engine frame (fixed 1/60 s headless, as fast as it
+// goes; measured time in a window, held at the director's frame rate). In the
+// background a window sleeps until an event comes, and headless waits one
+// frame interval a turn. Leaving the screen pauses music and effects.
 class Host : public InputSink, public ScriptTarget {
   public:
     explicit Host(Options options);
@@ -68,6 +71,7 @@ class Host : public InputSink, public ScriptTarget {
     void pumpEvents();
     void feedShake();
     float nextFrameTime();
+    void idle();
 
     Options options_;
     std::unique_ptr<engine::Window> window_;
@@ -75,6 +79,7 @@ class Host : public InputSink, public ScriptTarget {
     engine::Application* app_ = nullptr;
     SdlInput input_;
     std::optional<ScriptPlayer> script_;
+    FramePacer pacer_;
     bool quit_ = false;
     bool inBackground_ = false;
     bool shakeHeld_ = false;
