@@ -70,14 +70,18 @@ void EatScribbleView::allowEat() {
         RenderTarget::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
     if (!canvas)
         return;
-    canvas->setPosition(visible.width / 2, visible.height / 2);
+    // The canvas covers the visible area, whose lower-left corner (the world
+    // origin) lies below or left of the view's origin when the view is placed
+    // at the design area's origin.
+    canvasOrigin_ = convertToNodeSpace({0, 0});
+    canvas->setPosition(canvasOrigin_ + Vec2(visible.width / 2, visible.height / 2));
     canvasHolder_->addChild(canvas, kCanvasZ);
     eatCanvas_ = canvas;
 
     Renderer* renderer = Director::getInstance()->getRenderer();
     canvas->begin();
     if (showLayer_)
-        showLayer_->visit(renderer);
+        showLayer_->visit(renderer, AffineTransform::translation(-canvasOrigin_.x, -canvasOrigin_.y));
     canvas->end();
     renderer->flush();
 
@@ -98,12 +102,14 @@ void EatScribbleView::forbidEat() {
 bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     Node* target = event && event->getCurrentTarget() ? event->getCurrentTarget() : this;
     Vec2 point = target->convertTouchToNodeSpace(touch);
-    const Size& size = getContentSize();
-    if (!eatCanvas_ || !Rect(0, 0, size.width, size.height).containsPoint(point))
+    if (!eatCanvas_)
+        return true;
+    const Size& size = eatCanvas_->getContentSize();
+    if (!Rect(canvasOrigin_.x, canvasOrigin_.y, size.width, size.height).containsPoint(point))
         return true;
 
     Sprite* mask = Sprite::create(eatMaskName_);
-    mask->setPosition(point);
+    mask->setPosition(point - canvasOrigin_);
     eatCanvas_->addChild(mask);
     playBiteSoundOnce(touch);
     mask->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});

@@ -15,7 +15,9 @@ class Touch;
 // snapshot, erasing it there, with an eating sound; forbidding eating throws
 // the snapshot and its bites away and brings the untouched show layer back.
 // The view does not swallow touches, so views stacked above one another are
-// bitten by the same touch.
+// bitten by the same touch. Snapshot and bites cover the whole visible area,
+// wherever the view sits in it (a composition placed at the design area's
+// origin on a taller or wider screen keeps what lies in the extra bands).
 //
 // Ownership: the show layer and the canvas holder are children; the eat
 // canvas is a child of the holder and the bite sprites children of the
@@ -35,8 +37,10 @@ class EatScribbleView : public engine::Layer {
     void forbidEat();
     // True between allowEat() and forbidEat().
     bool isEating() const { return eatCanvas_ != nullptr; }
-    // The snapshot being eaten, or null.
+    // The snapshot being eaten, or null; its pixel (0, 0) lies at
+    // getEatCanvasOrigin() in the view's space.
     engine::RenderTarget* getEatCanvas() const { return eatCanvas_; }
+    engine::Vec2 getEatCanvasOrigin() const { return canvasOrigin_; }
 
     // Bites at the touch when it lies on the view; claims every touch.
     bool touchBegan(engine::Touch* touch, engine::Event* event);
@@ -48,6 +52,7 @@ class EatScribbleView : public engine::Layer {
 
   private:
     engine::RenderTarget* eatCanvas_ = nullptr;
+    engine::Vec2 canvasOrigin_;  // the visible area's lower-left corner in the view's space
     engine::EventListenerTouchOneByOne* listener_ = nullptr;
     engine::Layer* showLayer_ = nullptr;
     engine::Layer* canvasHolder_ = nullptr;

@@ -176,3 +176,46 @@ TEST_F(ShareLayerTest, LastPageHeldWhileHomeIsConfirmedStillGoesHome) {
     touchUp(held.x, held.y, 1);
     EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 7));
 }
+
+// On a window taller than 2:3 the composition sits at the design area's origin
+// with a band below it; a sticker dragged into that band stays on the share
+// screen, and can be bitten there.
+class ShareLayerTallWindowTest : public testsupport::HeadlessGame {
+  protected:
+    static void SetUpTestSuite() { useWindowSize(640, 1200); }
+    static void TearDownTestSuite() { useWindowSize(640, 960); }
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({640, 1200}, {640, 960});
+        GameMaster::getInstance()->setFlavor(2);
+        GameMaster::getInstance()->goToDecorationLayer();
+        frame();
+        decoration_ = runningLayer<DecorationLayer>();
+        ASSERT_NE(decoration_, nullptr);
+    }
+    DecorationLayer* decoration_ = nullptr;
+};
+
+TEST_F(ShareLayerTallWindowTest, AStickerInTheBandBelowTheDesignAreaIsKeptAndEaten) {
+    MakeLayer* make = DecorationLayer::getMakeLayer();
+    MakeConfig::getInstance()->setTypeName(String::create("icings"));
+    make->updateUnit("icing01.png");
+    make->backToDecLayer();
+    step(2);  // the sparkles are gone
+    const Vec2 band(200, 60);  // 60 below the design area, which starts at y = 120
+    Color4B empty = pixelAt(band.x, band.y);
+    drag(make->convertToWorldSpace({200, 300}), band, 8);
+    Color4B sticker = pixelAt(band.x, band.y);
+    ASSERT_NE(sticker, empty) << "the sticker is not in the band";
+
+    Node* next = decoration_->getNextBtn();
+    Vec2 onNext = next->convertToWorldSpace(
+        {next->getContentSize().width / 2, next->getContentSize().height / 2});
+    step(0.3f);
+    tap(onNext.x, onNext.y);
+    ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
+    frame();
+    EXPECT_EQ(pixelAt(band.x, band.y), sticker);
+    tap(band.x, band.y);
+    EXPECT_NE(pixelAt(band.x, band.y), sticker) << "no bite in the band";
+}

@@ -60,10 +60,12 @@ class EatScribbleViewTest : public testsupport::HeadlessGame {
         ASSERT_EQ(mask_.width, 120) << "start/eat_mask.png is missing";
     }
     // The snapshot after `bites` bites centred at view point (320, 480): the red cake
-    // scaled by one minus the mask's alpha once per bite.
-    std::function<Color4B(int, int)> bitten(int bites) const {
-        return [this, bites](int x, int row) {
-            int up = 959 - row;
+    // scaled by one minus the mask's alpha once per bite. The canvas covers the
+    // visible area, whose lower-left corner lies at `origin` in the view.
+    std::function<Color4B(int, int)> bitten(int bites, Vec2 origin = {}) const {
+        int dx = static_cast<int>(origin.x), dy = static_cast<int>(origin.y);
+        return [this, bites, dx, dy](int canvasX, int row) {
+            int x = canvasX + dx, up = 959 - row + dy;
             if (x < 170 || x >= 470 || up < 330 || up >= 630)
                 return kClear;
             float keep = 1 - mask_.at(x - (320 - 60), (480 + 55 - 1) - up).a / 255.f;
@@ -122,12 +124,13 @@ TEST_F(EatScribbleViewTest, AllowingEatingShowsASnapshotInPlaceOfTheHiddenShowLa
 }
 
 TEST_F(EatScribbleViewTest, EachTouchBitesTheMaskShapeOutOfTheSnapshotWithASound) {
-    holder_->setPosition(0, 100);  // the snapshot is in the view's own space
+    holder_->setPosition(0, 100);  // the snapshot still covers the visible area
     view_->allowEat();
+    EXPECT_EQ(view_->getEatCanvasOrigin(), Vec2(0, -100));
     for (int bites = 1; bites <= 2; ++bites) {
         SCOPED_TRACE(testing::Message() << bites << " bites at one point");
         tap(320, 580);
-        expectSnapshot(bitten(bites));
+        expectSnapshot(bitten(bites, {0, -100}));
         EXPECT_EQ(eatSounds(), bites);
     }
     // A bite sprite stays on the canvas for each bite (besides the canvas's own picture).
@@ -136,19 +139,31 @@ TEST_F(EatScribbleViewTest, EachTouchBitesTheMaskShapeOutOfTheSnapshotWithASound
     EXPECT_EQ(pixelAt(320, 700), kRed);
 }
 
-TEST_F(EatScribbleViewTest, ATouchOutsideTheViewBitesNothingButIsClaimed) {
+TEST_F(EatScribbleViewTest, ATouchOffTheVisibleAreaBitesNothingButIsClaimed) {
     holder_->setPosition(100, 0);
     view_->allowEat();
-    tap(50, 480);
-    EXPECT_TRUE(touchBeganAt({50, 480}));
+    EXPECT_TRUE(touchBeganAt({-10, 480}));
     EXPECT_TRUE(touchBeganAt({100, 1000}));
     EXPECT_EQ(eatSounds(), 0);
     EXPECT_EQ(view_->getEatCanvas()->getChildrenCount(), 1u);
-    expectSnapshot(bitten(0));
+    expectSnapshot(bitten(0, {-100, 0}));
 
     view_->forbidEat();
     EXPECT_TRUE(touchBeganAt({420, 480}));  // not eating: claimed, nothing to bite
     EXPECT_EQ(eatSounds(), 0);
+}
+
+// A view placed right of the screen's edge (a composition at the design
+// area's origin on a wide screen) keeps and bites what lies left of it.
+TEST_F(EatScribbleViewTest, ContentBesideTheViewIsInTheSnapshotAndCanBeBitten) {
+    constexpr Color4B kBlue{0, 0, 255, 255};
+    holder_->setPosition(100, 0);
+    view_->getShowLayer()->addChild(square(kBlue, 40, {-50, 480}));
+    view_->allowEat();
+    EXPECT_EQ(pixelAt(50, 480), kBlue);
+    tap(50, 480);
+    EXPECT_EQ(eatSounds(), 1);
+    EXPECT_EQ(pixelAt(50, 480), kBlack);
 }
 
 TEST_F(EatScribbleViewTest, DraggingDoesNotBite) {
