@@ -101,8 +101,25 @@ TEST(SoundRecipeTest, RendersNormalisedAndSilentAtBothEnds) {
     EXPECT_NEAR(loud.peak(), 0.70f, 0.005f) << "peaks stay below -3 dBFS";
     EXPECT_EQ(loud.samples.front(), 0.f);
     EXPECT_EQ(loud.samples.back(), 0.f);
-    // 1.5 s of notes, the release, then a short silent tail.
-    EXPECT_NEAR(loud.samples.size() / double(SoundRecipe::kSampleRate), 1.54, 0.01);
+    // A short silent lead, 1.5 s of notes, the release, then a short silent tail.
+    EXPECT_NEAR(loud.samples.size() / double(SoundRecipe::kSampleRate), 1.55, 0.01);
+}
+
+TEST(SoundRecipeTest, ALoopLastsItsLengthAndItsTailsRingOverItsStart) {
+    // A held note to the very end, and an echo that rings on past it.
+    std::string recipe = "level music\nlength 2\nloop\necho 0.25 0.5 0.5\n"
+                         "inst s wave=sine a=0.01 d=0.1 s=0.8 r=0.2\nat 1 s: A4:1\n";
+    Rendered loop = render(recipe);
+    EXPECT_EQ(loop.samples.size(), size_t(2 * SoundRecipe::kSampleRate)) << "no silent tail";
+    auto loudest = [&](double from, double to) {
+        float p = 0;
+        for (size_t i = size_t(from * SoundRecipe::kSampleRate);
+             i < size_t(to * SoundRecipe::kSampleRate); ++i)
+            p = std::max(p, std::fabs(loop.samples[i]));
+        return p;
+    };
+    EXPECT_GT(loudest(1.99, 2.0), 0.1f) << "faded at the end";
+    EXPECT_GT(loudest(0.0, 0.3), 0.05f) << "the release and the echo do not carry over";
 }
 
 TEST(SoundRecipeTest, MusicComesOutQuieterThanEffects) {

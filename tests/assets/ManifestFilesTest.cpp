@@ -179,9 +179,39 @@ TEST_F(AssetFilesTest, SoundsDecodeAtTheirLengthWithoutClipsOrClicks) {
         EXPECT_NEAR(sound.seconds(), stated, kLengthTolerance) << entry->name;
         EXPECT_LT(sound.peak(), kMaxPeak)
             << entry->name << " peaks at " << toDb(sound.peak()) << " dBFS";
+        if (entry->name == kMusic)
+            continue;  // a loop: its ends join each other (checked below)
         EXPECT_LT(sound.edge(true, 0.002), kEdgeSilence) << entry->name << " starts with a click";
         EXPECT_LT(sound.edge(false, 0.01), kEdgeSilence) << entry->name << " ends with a click";
     }
+}
+
+// The tune loops: played end to start it goes on as it went, with no fade,
+// no gap and no jump where it joins.
+TEST_F(AssetFilesTest, TheTunesEndJoinsItsStart) {
+    Decoded tune;
+    ASSERT_TRUE(decode(kMusic, tune));
+    const std::vector<float>& s = tune.samples;
+    ASSERT_GT(s.size(), size_t(kRate));
+    const ManifestEntry* entry = assettest::findEntry(kMusic);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(double(s.size()), std::atof(entry->size.c_str()) * kRate, 1)
+        << "decoding adds the encoder's delay or padding: a gap at every turn";
+    auto rms = [&](size_t from, size_t count) {
+        double sum = 0;
+        for (size_t i = from; i < from + count; ++i)
+            sum += double(s[i]) * s[i];
+        return std::sqrt(sum / double(count));
+    };
+    double loudness = tune.loudness();
+    size_t tenth = kRate / 10;
+    EXPECT_GT(rms(s.size() - tenth, tenth), loudness / 4) << "the last tenth of a second fades";
+    EXPECT_GT(rms(0, tenth), loudness / 4) << "the first tenth of a second is a gap";
+    // The step across the seam is one the tune takes anywhere in its first second.
+    float largestStep = 0;
+    for (size_t i = 1; i < size_t(kRate); ++i)
+        largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << "a click where the loop joins";
 }
 
 TEST_F(AssetFilesTest, EffectsShareOneLoudnessAndTheTuneIsQuieter) {

@@ -20,6 +20,7 @@ constexpr double kMusicPeak = 0.63;   // -4 dBFS
 constexpr double kFadeIn = 0.004;     // seconds
 constexpr double kFadeOut = 0.03;
 constexpr double kTailSilence = 0.03;
+constexpr double kLeadSilence = 0.01;  // decoded from the very first sample, MP3 pre-echo included
 
 double number(const std::string& text, const std::string& where) {
     try {
@@ -123,6 +124,8 @@ void SoundRecipe::parseLine(const std::vector<std::string>& words, const std::st
     } else if (command == "length") {
         need(2);
         length_ = number(words[1], where);
+    } else if (command == "loop") {
+        loop_ = true;
     } else if (command == "echo") {
         need(4);
         echoDelay_ = number(words[1], where);
@@ -343,18 +346,48 @@ std::vector<float> SoundRecipe::render() const {
     if (echoFeedback_ > 0 && echoMix_ > 0)
         end += echoDelay_ * std::log(0.001) / std::log(echoFeedback_);
     double seconds = length_ > 0 ? length_ : end;
-    std::vector<float> out(size_t(seconds * kSampleRate), 0.f);
+    // A loop keeps everything that rings on past its end (note tails, echo)
+    // and lays it over its start, as the next time round would hear it.
+    std::vector<float> out(size_t(std::max(seconds, end) * kSampleRate), 0.f);
     for (const Note& note : notes_)
         renderNote(note, out);
-    if (echoDelay_ > 0 && echoMix_ > 0) {
-        size_t delay = size_t(echoDelay_ * kSampleRate);
-        std::vector<float> wet(out.size(), 0.f);
-        for (size_t i = delay; i < out.size(); ++i)
-            wet[i] = float(out[i - delay] + wet[i - delay] * echoFeedback_);
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] += float(wet[i] * echoMix_);
+    addEcho(out);
+    if (loop_) {
+        size_t period = size_t(seconds * kSampleRate);
+        if (period == 0)
+            throw std::runtime_error("a loop needs a length");
+        for (size_t i = period; i < out.size(); ++i)
+            out[i % period] += out[i];
     }
-    // Loudness: the RMS of the sounding part (20 ms windows above -40 dB of the loudest).
+    out.resize(size_t(seconds * kSampleRate));
+    normalise(out);
+    if (loop_)
+        return out;  // its end joins its start: no fades, no silence
+    size_t fadeIn = std::min(out.size(), size_t(kFadeIn * kSampleRate));
+    for (size_t i = 0; i < fadeIn; ++i)
+        out[i] *= float(i) / fadeIn;
+    size_t fadeOut = std::min(out.size(), size_t(kFadeOut * kSampleRate));
+    for (size_t i = 0; i < fadeOut; ++i)
+        out[out.size() - 1 - i] *= float(i) / fadeOut;
+    out.insert(out.begin(), size_t(kLeadSilence * kSampleRate), 0.f);
+    out.insert(out.end(), size_t(kTailSilence * kSampleRate), 0.f);
+    return out;
+}
+
+void SoundRecipe::addEcho(std::vector<float>& out) const {
+    if (echoDelay_ <= 0 || echoMix_ <= 0)
+        return;
+    size_t delay = size_t(echoDelay_ * kSampleRate);
+    std::vector<float> wet(out.size(), 0.f);
+    for (size_t i = delay; i < out.size(); ++i)
+        wet[i] = float(out[i - delay] + wet[i - delay] * echoFeedback_);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] += float(wet[i] * echoMix_);
+}
+
+// Brings the sound to its loudness class: the RMS of the sounding part (20 ms
+// windows above -40 dB of the loudest), within the class's peak.
+void SoundRecipe::normalise(std::vector<float>& out) const {
     const size_t window = kSampleRate / 50;
     std::vector<double> energies;
     for (size_t i = 0; i + window <= out.size(); i += window) {
@@ -381,14 +414,6 @@ std::vector<float> SoundRecipe::render() const {
     gain = std::min(gain, (music_ ? kMusicPeak : kEffectPeak) / peak);
     for (float& v : out)
         v = float(v * gain);
-    size_t fadeIn = std::min(out.size(), size_t(kFadeIn * kSampleRate));
-    for (size_t i = 0; i < fadeIn; ++i)
-        out[i] *= float(i) / fadeIn;
-    size_t fadeOut = std::min(out.size(), size_t(kFadeOut * kSampleRate));
-    for (size_t i = 0; i < fadeOut; ++i)
-        out[out.size() - 1 - i] *= float(i) / fadeOut;
-    out.insert(out.end(), size_t(kTailSilence * kSampleRate), 0.f);
-    return out;
 }
 
 }  // namespace assetbuilder

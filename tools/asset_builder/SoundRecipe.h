@@ -12,6 +12,8 @@ namespace assetbuilder {
 //   level effect|music        loudness class: effects share one loudness, music is quieter
 //   bpm 120                   beats per minute of the note lengths below (default 60)
 //   length 2.0                total length in seconds (default: the last note's end)
+//   loop                      the sound plays in a loop: it lasts exactly `length`, what
+//                             rings past the end is heard over the start, and it has no fades
 //   echo 0.25 0.3 0.2         delay in seconds, feedback, wet mix
 //   inst NAME key=value ...   an instrument: wave=sine|triangle|square|saw|noise|pluck,
 //                             a d s r (attack, decay, sustain level, release; seconds),
@@ -31,7 +33,8 @@ class SoundRecipe {
     static SoundRecipe parse(const std::string& text, const std::string& name);
 
     // Renders the sound: mixed, echoed, brought to its loudness class (peaks below -3 dBFS)
-    // and faded at both ends so that it starts and ends in silence.
+    // and faded at both ends so that it starts and ends in silence; a loop instead
+    // joins its end to its start.
     std::vector<float> render() const;
 
   private:
@@ -54,9 +57,12 @@ class SoundRecipe {
     void parseNotes(const std::string& instrument, double beat,
                     const std::vector<std::string>& tokens, const std::string& where);
     void renderNote(const Note& note, std::vector<float>& out) const;
+    void addEcho(std::vector<float>& out) const;
+    void normalise(std::vector<float>& out) const;
     double beatSeconds() const { return 60.0 / bpm_; }
 
     bool music_ = false;
+    bool loop_ = false;
     double bpm_ = 60;
     double length_ = 0;
     double echoDelay_ = 0, echoFeedback_ = 0, echoMix_ = 0;
