@@ -4,15 +4,15 @@ namespace host {
 
 void FramePacer::waitForNextFrame(double interval) {
     double now = now_();
-    if (due_ < 0) {
-        due_ = now;  // the first frame sets the beat
-        return;
+    bool held = now - woke_ >= kHeldShare * interval;  // vsync (or the work) took the frame
+    if (due_ < 0 || held || now - due_ > 2 * interval) {
+        due_ = now;  // a new beat from here, no rush to catch up
+    } else {
+        due_ += interval;
+        if (now < due_)
+            sleep_(due_ - now);
     }
-    due_ += interval;
-    if (now < due_)
-        sleep_(due_ - now);
-    else if (now - due_ > interval)
-        due_ = now;  // behind by more than a frame: a new beat, no rush to catch up
+    woke_ = now_();
 }
 
 }  // namespace host

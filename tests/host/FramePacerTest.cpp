@@ -42,3 +42,14 @@ TEST(FramePacer, ASlowFrameIsNotMadeUpByRushing) {
     EXPECT_NEAR(loop.starts[5] - loop.starts[4], 1.0 / 60, 1e-9);
     EXPECT_NEAR(loop.starts[6] - loop.starts[5], 1.0 / 60, 1e-9);
 }
+
+TEST(FramePacer, FramesThatVsyncHoldsAreNotDelayed) {
+    for (double frame : {0.0169, 0.0162}) {  // a display a little slower, a little faster
+        Loop loop;
+        int sleeps = 0;
+        loop.pacer = host::FramePacer([&loop] { return loop.clock; },
+                                      [&](double s) { loop.clock += s, ++sleeps; });
+        loop.frames(60, frame);
+        EXPECT_EQ(sleeps, 0) << frame;
+    }
+}
