@@ -208,7 +208,11 @@ void BaseLayer::onPositiveClick(void* userData) {
     }
 }
 
-void BaseLayer::onNegativeClick(void*) {}
+void BaseLayer::onNegativeClick(void*) {
+    // The question is gone and the step goes on: its instruction is said again.
+    if (hintSprite_->isVisible())
+        Voice::sayHint(hintPicture_);
+}
 
 void BaseLayer::onKeyReleased(int keyCode, Event*) {
     log("%d", keyCode);

@@ -60,6 +60,8 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     engine::Button* getHomeBtn() const { return homeBtn_; }
     engine::Button* getMoreGamesBtn() const { return moreGamesBtn_; }
     engine::Sprite* getHintSprite() const { return hintSprite_; }
+    // The picture the hint shows ("" before setHint).
+    const std::string& getHintPicture() const { return hintPicture_; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_.get(); }
     engine::Sprite* getBackground() const { return background_; }
 
