@@ -158,6 +158,8 @@ Vec2 CandyScribbleView::paintPoint(const Vec2& location) const {
 
 bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
     Vec2 point = paintPoint(touch->getLocation());
+    if (strokeStarted_ && rtx_)
+        strokeStarted_(this);
     scribble_->setTarget(target_);
     scribble_->paint(target_, canvas_, point);
     removeHand();

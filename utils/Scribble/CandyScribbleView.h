@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/scene/Layer.h"
 
@@ -43,6 +45,11 @@ class CandyScribbleView : public engine::Layer {
     // Touches paint again (the listener is never registered twice).
     void openScribble();
 
+    // Called when a touch starts a stroke on a chosen frosting, before its first dab.
+    void setStrokeStarted(std::function<void(CandyScribbleView*)> callback) {
+        strokeStarted_ = std::move(callback);
+    }
+
     // The coating canvas (null until updateScribble()).
     virtual engine::RenderTarget* getRtx() const { return rtx_; }
     virtual void setRtx(engine::RenderTarget* rtx) { rtx_ = rtx; }
@@ -80,4 +87,5 @@ class CandyScribbleView : public engine::Layer {
     engine::RenderTarget* canvas_ = nullptr;
     engine::RenderTarget* rtx_ = nullptr;
     engine::Sprite* coatingSprite_ = nullptr;
+    std::function<void(CandyScribbleView*)> strokeStarted_;
 };
