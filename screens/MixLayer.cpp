@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "ui/HintHand.h"
 
 using namespace engine;
 
@@ -26,6 +27,7 @@ int stirCount_ = 0;
 constexpr const char* kStirTimer = "playStir";
 constexpr float kStirSoundInterval = 3;
 constexpr float kSpoonSlide = 0.5f;
+constexpr int kHandZ = 30;
 
 void playEffect(const char* path) {
     AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
@@ -105,6 +107,10 @@ bool MixLayer::init() {
 
     initUI();
     initIngredient();
+    // Shows how an ingredient goes into the bowl, until one has gone in.
+    HintHand::show(HintHand::Gesture::DragIngredient, this,
+                   VisibleRect::getPosition(114, 681, kBorderNone, kBorderNone),
+                   VisibleRect::getPosition(314, 366, kBorderNone, kBorderNone), kHandZ);
     return true;
 }
 
@@ -214,6 +220,7 @@ void MixLayer::onItemTouchEnded(Touch*, Event* event) {
     if (sprite != spoon_) {
         if (bowl_->getBoundingBox().containsPoint(sprite->getPosition())) {
             showIngredient(sprite);
+            HintHand::done(HintHand::Gesture::DragIngredient);
             sprite->setTag(kUsedTag);
             sprite->setVisible(false);
             ++addedCount_;
