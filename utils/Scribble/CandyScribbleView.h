@@ -45,7 +45,8 @@ class CandyScribbleView : public engine::Layer {
     // Touches paint again (the listener is never registered twice).
     void openScribble();
 
-    // Called when a touch starts a stroke on a chosen frosting, before its first dab.
+    // Called when a touch starts a stroke on a chosen frosting: before its first
+    // dab on the coating canvas (touches that never reach the canvas make none).
     void setStrokeStarted(std::function<void(CandyScribbleView*)> callback) {
         strokeStarted_ = std::move(callback);
     }
@@ -81,6 +82,8 @@ class CandyScribbleView : public engine::Layer {
     // A new canvas the size of the target's texture, at `position`, shown by this view.
     engine::RenderTarget* addCanvas(const engine::Vec2& position);
     void removeHand();
+    // Reports the stroke of the touch at `point` once it reaches the canvas.
+    void noteStroke(const engine::Vec2& point);
 
     Scribble* scribble_ = nullptr;
     engine::Sprite* target_ = nullptr;
@@ -88,4 +91,5 @@ class CandyScribbleView : public engine::Layer {
     engine::RenderTarget* rtx_ = nullptr;
     engine::Sprite* coatingSprite_ = nullptr;
     std::function<void(CandyScribbleView*)> strokeStarted_;
+    bool strokeReported_ = false;  // for the touch that paints now
 };

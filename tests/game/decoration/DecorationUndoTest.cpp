@@ -197,3 +197,16 @@ TEST_F(DecorationUndoTest, ItemsDroppedOnTheSelectorsOrTheBottomEdgeAreTakenOff)
         EXPECT_EQ(item->getPosition(), Vec2(330, 430)) << c.what;
     }
 }
+
+// Only strokes that reach the coat are changes: a touch beside it (say, a
+// second finger while the first presses a button) leaves nothing to undo.
+TEST_F(DecorationUndoTest, TouchesBesideTheCoatAreNoStroke) {
+    chooseFrosting();
+    size_t changes = make_->getHistory().size();
+    tap(320, 40);
+    drag({40, 60}, {600, 60});
+    EXPECT_EQ(make_->getHistory().size(), changes);
+    drag({320, 60}, {320, 500});  // one that comes onto the coat
+    EXPECT_EQ(make_->getHistory().size(), changes + 1);
+    EXPECT_EQ(make_->getHistory().newest(), UndoHistory::Change::Stroke);
+}
