@@ -199,6 +199,7 @@ void MixLayer::stir() {
         p.x = area.getMaxX();
     spoon_->setPosition(p);
 
+    HintHand::done(HintHand::Gesture::Stir);
     batter_->setRotation(static_cast<float>(stirCount_));
     stirCount_ += kStirStep;
     // Already scheduled: only the interval is set again, so it keeps its rhythm.
@@ -308,6 +309,10 @@ void MixLayer::showMix() {
     batter_->setPosition(273, 256);
     bowl_->addChild(batter_, 0);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {-600, 0}));
+    // Shows the spoon going round the bowl, until the child moves it.
+    HintHand::show(HintHand::Gesture::Stir, this,
+                   VisibleRect::getPosition(470, 262, kBorderNone, kBorderNone),
+                   VisibleRect::getPosition(200, 420, kBorderNone, kBorderNone), kHandZ);
 }
 
 void MixLayer::playStir(float) {

@@ -1,8 +1,8 @@
 #include "share/ShareLayer.h"
 
 #include "app/GameMaster.h"
-#include "app/Voice.h"
 #include "app/VisibleRect.h"
+#include "app/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"

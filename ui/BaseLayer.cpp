@@ -1,8 +1,8 @@
 #include "ui/BaseLayer.h"
 
 #include "app/GameMaster.h"
-#include "app/Voice.h"
 #include "app/VisibleRect.h"
+#include "app/Voice.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -23,18 +23,18 @@ size_t slot(HintHand::Gesture gesture) {
 
 // Over and over: a finger sliding from `from` to `to`, lifted and put back.
 Action* slide(Vec2 from, Vec2 to) {
-    return RepeatForever::create(Sequence::create(
-        {FadeIn::create(0.15f), DelayTime::create(0.2f), MoveTo::create(0.8f, to),
-         DelayTime::create(0.3f), FadeOut::create(0.2f), MoveTo::create(0, from),
-         DelayTime::create(0.4f)}));
+    return RepeatForever::create(
+        Sequence::create({FadeIn::create(0.15f), DelayTime::create(0.2f), MoveTo::create(0.8f, to),
+                          DelayTime::create(0.3f), FadeOut::create(0.2f), MoveTo::create(0, from),
+                          DelayTime::create(0.4f)}));
 }
 
 // Over and over: quick shakes from side to side, then a rest.
 Action* wiggle() {
-    return RepeatForever::create(Sequence::create(
-        {MoveBy::create(0.08f, {30, 0}), MoveBy::create(0.16f, {-60, 0}),
-         MoveBy::create(0.16f, {60, 0}), MoveBy::create(0.16f, {-60, 0}),
-         MoveBy::create(0.08f, {30, 0}), DelayTime::create(0.6f)}));
+    return RepeatForever::create(
+        Sequence::create({MoveBy::create(0.08f, {30, 0}), MoveBy::create(0.16f, {-60, 0}),
+                          MoveBy::create(0.16f, {60, 0}), MoveBy::create(0.16f, {-60, 0}),
+                          MoveBy::create(0.08f, {30, 0}), DelayTime::create(0.6f)}));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 // shown does not own them (a hand leaves it when it is freed).
 class HintHand : public engine::Sprite {
   public:
-    enum class Gesture { DragIngredient, SwipeUp, SwipeDown, Shake, kCount };
+    enum class Gesture { DragIngredient, Stir, SwipeUp, SwipeDown, Shake, kCount };
 
     // Shows the hand on `parent` (at z-order `z`) doing `gesture` from `from`
     // (towards `to` for a drag or a swipe; a shake stays at `from`), in place
     // of a hand shown for it elsewhere. Null when the gesture was done already.
-    static HintHand* show(Gesture gesture, engine::Node* parent, engine::Vec2 from,
-                          engine::Vec2 to, int z);
+    static HintHand* show(Gesture gesture, engine::Node* parent, engine::Vec2 from, engine::Vec2 to,
+                          int z);
     // The child did `gesture`: its hand goes and does not come back.
     static void done(Gesture gesture);
     // The hand shown for `gesture`, or null.

@@ -38,8 +38,7 @@ void put32(std::string& out, uint32_t v) {
 }
 
 // A WAV file of 16-bit frames (interleaved channels), or of `bits` per sample.
-std::string writeWav(const std::vector<int16_t>& samples, int channels, int rate,
-                     int bits = 16) {
+std::string writeWav(const std::vector<int16_t>& samples, int channels, int rate, int bits = 16) {
     std::string body;
     for (int16_t s : samples)
         put16(body, static_cast<uint16_t>(s));
@@ -56,9 +55,8 @@ std::string writeWav(const std::vector<int16_t>& samples, int channels, int rate
     out += "data";
     put32(out, static_cast<uint32_t>(body.size()));
     out += body;
-    std::string path = (fs::temp_directory_path() /
-                        ("spoken-test-" + std::to_string(getpid()) + ".wav"))
-                           .string();
+    std::string path =
+        (fs::temp_directory_path() / ("spoken-test-" + std::to_string(getpid()) + ".wav")).string();
     std::ofstream(path, std::ios::binary) << out;
     return path;
 }

@@ -79,9 +79,11 @@ void trimSilence(std::vector<float>& samples, size_t keep) {
     if (first == samples.end())
         return;
     auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
-    size_t begin = size_t(std::max<std::ptrdiff_t>(0, (first - samples.begin()) - std::ptrdiff_t(keep)));
+    size_t begin =
+        size_t(std::max<std::ptrdiff_t>(0, (first - samples.begin()) - std::ptrdiff_t(keep)));
     size_t end = std::min(samples.size(), size_t(last - samples.begin()) + keep);
-    samples = std::vector<float>(samples.begin() + std::ptrdiff_t(begin), samples.begin() + std::ptrdiff_t(end));
+    samples = std::vector<float>(samples.begin() + std::ptrdiff_t(begin),
+                                 samples.begin() + std::ptrdiff_t(end));
 }
 
 }  // namespace

@@ -93,4 +93,3 @@ class DecorationLayerTest : public testsupport::HeadlessGame {
     DecorationLayer* screen_ = nullptr;
     MakeLayer* make_ = nullptr;
 };
-

@@ -77,9 +77,15 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
     const Case cases[] = {
         {"an added item", [] {}, [this] { addSprinkles(); },
          [this] { return make_->getDecorations().size() == 1; }},
-        {"a move", [this] { addSprinkles(); }, [this] { drag(kNewItem, {330, 420}); },
+        {"a move", [this] { addSprinkles(); },
+         [this] {
+             drag(kNewItem, {330, 420});
+         },
          [this] { return make_->getDecorations()[0]->getPosition() != kNewItem; }},
-        {"a removal", [this] { addSpecialty(); }, [this] { drag(kNewItem, {200, 20}); },
+        {"a removal", [this] { addSpecialty(); },
+         [this] {
+             drag(kNewItem, {200, 20});
+         },
          [this] { return make_->getDecorations().empty(); }},
         {"a background", [] {},
          [this] {
@@ -92,7 +98,9 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
              return MakeLayer::getScribbleLayer() != plainCoat && !previewIsEmpty();
          }},
         {"a frosting stroke", [this] { chooseFrosting(); },
-         [this, strokePoint] { drag({240, 490}, strokePoint + Vec2(60, 20)); },
+         [this, strokePoint] {
+             drag({240, 490}, strokePoint + Vec2(60, 20));
+         },
          [this, strokePoint] { return coatAlpha(strokePoint) > 0; }},
     };
     for (const Case& c : cases) {

@@ -271,7 +271,7 @@ TEST_F(MixLayerTest, OnATallScreenTheSpoonStaysOverTheBowl) {
     EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMaxY()));
 }
 
-TEST_F(MixLayerTest, TheHintHandShowsTheDragUntilAnIngredientIsInTheBowl) {
+TEST_F(MixLayerTest, HintHandsShowTheDragAndTheStirringUntilTheChildHasDoneThem) {
     HintHand::resetAll();
     GameMaster::getInstance()->goToMixLayer();
     frame();
@@ -287,6 +287,12 @@ TEST_F(MixLayerTest, TheHintHandShowsTheDragUntilAnIngredientIsInTheBowl) {
     EXPECT_EQ(HintHand::shown(HintHand::Gesture::DragIngredient), hand);
     dragIngredient(MixLayer::kMilkTag, kBowlCentre);
     EXPECT_EQ(HintHand::shown(HintHand::Gesture::DragIngredient), nullptr);
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::Stir), nullptr) << "not before the batter";
+
+    addAll();  // then a hand shows stirring until the spoon is moved
+    ASSERT_NE(HintHand::shown(HintHand::Gesture::Stir), nullptr);
+    stir(1);
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::Stir), nullptr);
 
     GameMaster::getInstance()->goToMixLayer();  // done once: not shown again
     frame();
