@@ -7,6 +7,7 @@
 #include "decoration/UnitSelView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kNextBtnZ = 2;
 constexpr int kResetBtnZ = 100;
 constexpr int kMakeLayerZ = -1;
+constexpr const char* kUndoSound = "sound/previouspage.mp3";
 
 // The screen's composition and type strip, one decoration screen being alive at a time.
 MakeLayer* makeLayer_ = nullptr;
@@ -68,8 +70,46 @@ bool DecorationLayer::init() {
         makeLayer_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
         addChild(makeLayer_);
         makeLayer_->showDefaultDecorationUnit();
+        makeLayer_->setDropOffArea([this](const Vec2& point) { return isOverSelectors(point); });
     }
+    initUndo();
     return true;
+}
+
+void DecorationLayer::initUndo() {
+    // Bottom left, where the step screens keep their last-page button (not used here).
+    undoBtn_ = Button::create("start/btn_undo.png", "", "");
+    undoBtn_->setAnchorPoint({0, 0});
+    undoBtn_->setPosition(
+        VisibleRect::getPosition(10, kBannerHeight + 10, kBorderLeft, kBorderBottom));
+    undoBtn_->setTouchCallback([this](Ref*, TouchEventType type) {
+        if (type == TouchEventType::Ended)
+            undoBtnClicked();
+    });
+    undoBtn_->setVisible(false);
+    addChild(undoBtn_, kUndoBtnZ, kUndoTag);
+    // Faint while there is nothing to take back.
+    schedule(
+        [this](float) {
+            bool can = makeLayer_ && makeLayer_->canUndo();
+            undoBtn_->setOpacity(can ? 255 : kFaintOpacity);
+        },
+        0, "undoState");
+}
+
+void DecorationLayer::undoBtnClicked() {
+    if (unitSelView_ || !makeLayer_)
+        return;
+    if (makeLayer_->undo())
+        AudioEngine::getInstance()->playEffect(kUndoSound, false, 1.0f, 0, 1.0f);
+}
+
+bool DecorationLayer::isOverSelectors(const Vec2& point) const {
+    if (typeSelView_ && typeSelView_->getTypeSelTableView() &&
+        typeSelView_->getTypeSelTableView()->getViewRectInWorld().containsPoint(point))
+        return true;
+    return unitSelView_ && unitSelView_->isVisible() && unitSelView_->getUnitSelTableView() &&
+           unitSelView_->getUnitSelTableView()->getViewRectInWorld().containsPoint(point);
 }
 
 void DecorationLayer::onEnterTransitionDidFinish() {
@@ -92,6 +132,7 @@ void DecorationLayer::onEnterTransitionDidFinish() {
     }
 
     resetBtn_->setVisible(true);
+    undoBtn_->setVisible(true);
     reorderChild(nextBtn_, kNextBtnZ);
     reorderChild(resetBtn_, kResetBtnZ);
     if (unitSelView_)

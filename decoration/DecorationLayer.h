@@ -17,7 +17,9 @@ class UnitSelView;
 // the top and, while a type is chosen, the panel of its units in the middle.
 // Choosing a unit puts it on the cupcake; reset clears the cupcake; next hands
 // the cupcake to the share screen, which is pushed over this one and gives the
-// cupcake back when it is closed.
+// cupcake back when it is closed. The undo button takes back the cupcake's
+// last change (it is faint when there is none); an item dragged back onto the
+// type strip or the unit panel is taken off.
 // Ownership: the panel, the composition and the type strip are children (the
 // composition is borrowed by the share screen while it is shown, and the
 // screen holds a counted reference to it for its whole life). The
@@ -29,6 +31,9 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr int kPanelZ = 100;
     static constexpr float kNextLockSeconds = 0.2f;
     static constexpr float kPanelRemoveSeconds = 0.1f;
+    static constexpr int kUndoTag = 209;
+    static constexpr int kUndoBtnZ = 100;
+    static constexpr int kFaintOpacity = 110;  // the undo button with nothing to undo
 
     static engine::Scene* scene();
     static DecorationLayer* create();
@@ -49,6 +54,10 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     // Clears the cupcake (the question was answered yes).
     void resetBtnClicked() override;
 
+    // Takes back the cupcake's last change (not while the panel is open).
+    void undoBtnClicked();
+    engine::Button* getUndoBtn() const { return undoBtn_; }
+
     // The open panel, or null.
     UnitSelView* getUnitSelView() const { return unitSelView_; }
     // The composition of the screen alive (null when none).
@@ -57,7 +66,12 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static TypeSelView* getTypeSelView();
 
   private:
+    void initUndo();
+    // Whether world point `point` is over the type strip or the open panel.
+    bool isOverSelectors(const engine::Vec2& point) const;
+
     UnitSelView* unitSelView_ = nullptr;
+    engine::Button* undoBtn_ = nullptr;
     // Keeps the composition alive while the screen lives, also when the share
     // screen dropped it, so that the file-level pointer never dangles.
     engine::RefPtr<MakeLayer> heldMakeLayer_;

@@ -1,5 +1,6 @@
 #include "decoration/MakeLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Config.h"
@@ -9,7 +10,9 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/RenderTarget.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -31,6 +34,19 @@ CandyScribbleView* scribbleLayer_ = nullptr;
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
+}
+
+void playEffect(const char* path) {
+    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
+}
+
+// Makes the picture of canvas `to` that of canvas `from` (both of one size), at once.
+void copyCanvas(RenderTarget* from, RenderTarget* to) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    to->beginWithClear(0, 0, 0, 0);
+    from->getSprite()->visit(renderer);
+    to->end();
+    renderer->flush();
 }
 
 }  // namespace
@@ -55,19 +71,29 @@ bool MakeLayer::init() {
         return false;
     dragListener_ = EventListenerTouchOneByOne::create();
     dragListener_->setSwallowTouches(true);
-    dragListener_->onTouchBegan = [](Touch* touch, Event* event) {
+    dragListener_->onTouchBegan = [this](Touch* touch, Event* event) {
         Node* item = event ? event->getCurrentTarget() : nullptr;
         if (!item)
             return false;
         Vec2 point = item->convertTouchToNodeSpace(touch);
         const Size& size = item->getContentSize();
-        return Rect(0, 0, size.width, size.height).containsPoint(point);
+        if (!Rect(0, 0, size.width, size.height).containsPoint(point))
+            return false;
+        dragStarts_[item] = item->getPosition();
+        return true;
     };
     dragListener_->onTouchMoved = [](Touch* touch, Event* event) {
         if (Node* item = event ? event->getCurrentTarget() : nullptr)
             item->setPosition(item->getPosition() + touch->getDelta());
     };
-    dragListener_->onTouchEnded = [](Touch*, Event*) {};
+    dragListener_->onTouchEnded = [this](Touch* touch, Event* event) {
+        if (auto* item = dynamic_cast<Sprite*>(event ? event->getCurrentTarget() : nullptr))
+            onItemDropped(item, touch, false);
+    };
+    dragListener_->onTouchCancelled = [this](Touch* touch, Event* event) {
+        if (auto* item = dynamic_cast<Sprite*>(event ? event->getCurrentTarget() : nullptr))
+            onItemDropped(item, touch, true);
+    };
     showDefaultBackground();
     showDefaultUnit();
     return true;
@@ -77,6 +103,7 @@ void MakeLayer::showDefaultBackground() {
     if (background_)
         return;
     background_ = Sprite::create(kDefaultBackground);
+    backgroundPicture_ = kDefaultBackground;
     background_->setPosition(320, 480);
     addChild(background_, kBackgroundZ);
 }
@@ -101,6 +128,7 @@ void MakeLayer::showDefaultDecorationUnit() {
 
 CandyScribbleView* MakeLayer::addCoatingView(int z) {
     scribbleLayer_ = CandyScribbleView::create();
+    scribbleLayer_->setStrokeStarted([this](CandyScribbleView* view) { recordStroke(view); });
     cupcakeLayer_->getShowLayer()->addChild(scribbleLayer_, z);
     return scribbleLayer_;
 }
@@ -119,27 +147,61 @@ void MakeLayer::updateUnit(const char* imageName) {
         scribbleLayer_->forbidScribble();
 
     if (type == "backgrounds") {
-        if (background_)
-            background_->setTexture(path);
+        if (background_) {
+            std::string previous = backgroundPicture_;
+            setBackgroundPicture(path);
+            history_.record(UndoHistory::Change::Background,
+                            [this, previous] { setBackgroundPicture(previous); });
+        }
         return;
     }
     if (type == "frosting") {
-        if (scribbleLayer_) {
-            scribbleLayer_->removeFromParent();
-            scribbleLayer_ = nullptr;
-        }
-        if (frosting_) {
-            frosting_->setTexture(path);
-            frosting_->setOpacity(kPreviewOpacity);
-        }
-        addCoatingView(kLaterCoatingZ)->updateScribble(path);
-        scribbleLayer_->openScribble();
+        chooseFrosting(path);
     } else if (type == "specialty") {
         addItem(path, this, kSpecialtyZ);
     } else if (eatLayer_) {
         addItem(path, eatLayer_->getShowLayer(), kItemInEatLayerZ);
     }
-    AudioEngine::getInstance()->playEffect(kAddSound, false, 1.0f, 0, 1.0f);
+    playEffect(kAddSound);
+}
+
+void MakeLayer::setBackgroundPicture(const std::string& picture) {
+    backgroundPicture_ = picture;
+    background_->setTexture(picture);
+}
+
+void MakeLayer::setPreviewPicture(const std::string& picture) {
+    previewPicture_ = picture;
+    if (!frosting_)
+        return;
+    frosting_->setTexture(picture);  // "" leaves it empty
+    frosting_->setOpacity(picture.empty() ? 255 : kPreviewOpacity);
+}
+
+void MakeLayer::chooseFrosting(const std::string& path) {
+    // The coat painted so far leaves the cupcake but is kept, to come back on undo.
+    RefPtr<CandyScribbleView> previous(scribbleLayer_);
+    int previousZ = previous ? previous->getLocalZOrder() : kFirstCoatingZ;
+    std::string previousPreview = previewPicture_;
+    if (previous) {
+        previous->removeFromParent();
+        scribbleLayer_ = nullptr;
+    }
+    setPreviewPicture(path);
+    RefPtr<CandyScribbleView> chosen(addCoatingView(kLaterCoatingZ));
+    chosen->updateScribble(path);
+    chosen->openScribble();
+    history_.record(UndoHistory::Change::Frosting,
+                    [this, previous, previousZ, previousPreview, chosen] {
+                        chosen->forbidScribble();
+                        chosen->removeFromParent();
+                        setPreviewPicture(previousPreview);
+                        scribbleLayer_ = previous.get();
+                        if (!previous)
+                            return;
+                        cupcakeLayer_->getShowLayer()->addChild(previous.get(), previousZ);
+                        previous->openScribble();
+                    });
 }
 
 void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
@@ -148,6 +210,9 @@ void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
     parent->addChild(item, z);
     registerDrag(item);
     decorations_.pushBack(item);
+    RefPtr<Sprite> added(item);
+    history_.record(UndoHistory::Change::AddedItem,
+                    [this, added] { removeItem(added.get(), false); });
     if (ParticleEmitter* rain = ParticleEmitter::create(kParticleFile)) {
         rain->setPosition(kNewItemPosition);
         rain->setAutoRemoveOnFinish(true);  // the burst goes once its sparkles are gone
@@ -159,9 +224,76 @@ void MakeLayer::registerDrag(Sprite* item) {
     dispatcher()->addEventListenerWithSceneGraphPriority(dragListener_->clone(), item);
 }
 
+void MakeLayer::onItemDropped(Sprite* item, Touch* touch, bool cancelled) {
+    auto start = dragStarts_.find(item);
+    if (start == dragStarts_.end())
+        return;
+    Vec2 from = start->second;
+    dragStarts_.erase(start);
+    if (!cancelled && isDropOff(item, touch)) {
+        item->setPosition(from);  // an undo puts it back where it was picked up
+        removeItem(item, true);
+        playEffect(kRemoveSound);
+        return;
+    }
+    if (item->getPosition() == from)
+        return;
+    RefPtr<Sprite> moved(item);
+    history_.record(UndoHistory::Change::MovedItem, [moved, from] { moved->setPosition(from); });
+}
+
+bool MakeLayer::isDropOff(Sprite* item, Touch* touch) const {
+    Node* parent = item->getParent();
+    Vec2 centre = parent ? parent->convertToWorldSpace(item->getPosition()) : item->getPosition();
+    if (centre.y <= kBottomDropMargin)
+        return true;
+    return dropOffArea_ && dropOffArea_(touch->getLocation());
+}
+
+void MakeLayer::removeItem(Sprite* item, bool undoable) {
+    ptrdiff_t index = decorations_.indexOf(item);
+    if (index < 0)
+        return;
+    RefPtr<Sprite> kept(item);
+    // This composition or its eat layer: both live as long as the history.
+    Node* parent = item->getParent();
+    int z = item->getLocalZOrder();
+    dispatcher()->removeEventListenersForTarget(item);
+    dragStarts_.erase(item);
+    item->removeFromParent();
+    decorations_.erase(static_cast<size_t>(index));
+    if (!undoable || !parent)
+        return;
+    history_.record(UndoHistory::Change::RemovedItem, [this, kept, parent, z, index] {
+        parent->addChild(kept.get(), z);
+        decorations_.insert(std::min(static_cast<size_t>(index), decorations_.size()), kept.get());
+        registerDrag(kept.get());
+    });
+}
+
+void MakeLayer::recordStroke(CandyScribbleView* view) {
+    RefPtr<RenderTarget> canvas(view->getCanvas());
+    if (!canvas)
+        return;
+    RefPtr<RenderTarget> before(
+        RenderTarget::create(canvas->getPixelsWide(), canvas->getPixelsHigh()));
+    if (!before)
+        return;
+    copyCanvas(canvas.get(), before.get());
+    history_.record(UndoHistory::Change::Stroke,
+                    [canvas, before] { copyCanvas(before.get(), canvas.get()); });
+}
+
+bool MakeLayer::undo() {
+    return history_.undo();
+}
+
 void MakeLayer::reset() {
+    history_.clear();
+    dragStarts_.clear();
+    previewPicture_.clear();
     if (background_)
-        background_->setTexture(kDefaultBackground);
+        setBackgroundPicture(kDefaultBackground);
     resetEatNode();
     for (size_t i = 0; i < decorations_.size(); ++i)
         decorations_[i]->removeFromParent();

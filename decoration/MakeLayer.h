@@ -1,10 +1,20 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+
+#include "decoration/UndoHistory.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+
+namespace engine {
+class RenderTarget;
+class Touch;
+}  // namespace engine
 
 class CandyScribbleView;
 class EatScribbleView;
@@ -20,6 +30,11 @@ class EatScribbleView;
 // open (unitShow: all off, preview hidden) and eating on the share screen
 // (inShareLayer). The same object moves between the decoration screen and the
 // share screen and back.
+//
+// Every change (an added, moved or removed item, a background, a frosting, a
+// stroke of frosting) can be taken back, newest first, down to the plain cake;
+// a reset forgets them. An item dropped onto the drop-off area (the selector
+// panels, given by the screen) or at the bottom edge of the screen is taken off.
 //
 // Ownership: every node is a child (the frosting preview is a child of the
 // cupcake layer's show layer). The decorations list retains the items as well;
@@ -39,6 +54,9 @@ class MakeLayer : public engine::Layer {
     static constexpr engine::Vec2 kCakePosition{320, 330};
     static constexpr engine::Vec2 kFrostingPosition{316, 512};
     static constexpr int kPreviewOpacity = 50;
+    // An item whose centre is dropped this close to the bottom of the screen (or below) goes.
+    static constexpr float kBottomDropMargin = 60;
+    static constexpr const char* kRemoveSound = "sound/delete.mp3";
 
     // A new composition with the default background and the chosen flavor's cake; null on failure.
     static MakeLayer* create();
@@ -70,6 +88,15 @@ class MakeLayer : public engine::Layer {
     // Items become draggable (one listener copy per item).
     void allowMove();
 
+    // Takes back the newest change; false when there is none.
+    bool undo();
+    bool canUndo() const { return !history_.empty(); }
+    const UndoHistory& getHistory() const { return history_; }
+    // Where a dropped item is taken off (a world point), besides the bottom edge.
+    void setDropOffArea(std::function<bool(const engine::Vec2&)> area) {
+        dropOffArea_ = std::move(area);
+    }
+
     virtual EatScribbleView* getCupcakeLayer() const { return cupcakeLayer_; }
     virtual void setCupcakeLayer(EatScribbleView* layer) { cupcakeLayer_ = layer; }
     virtual EatScribbleView* getEatLayer() const { return eatLayer_; }
@@ -94,6 +121,17 @@ class MakeLayer : public engine::Layer {
     // Lets `item` be dragged.
     void registerDrag(engine::Sprite* item);
     void setPreviewVisible(bool visible);
+    void setBackgroundPicture(const std::string& picture);
+    // Shows `picture` faintly as the frosting preview ("" for none).
+    void setPreviewPicture(const std::string& picture);
+    // Replaces the current coating view with a new one painting `path`.
+    void chooseFrosting(const std::string& path);
+    void onItemDropped(engine::Sprite* item, engine::Touch* touch, bool cancelled);
+    bool isDropOff(engine::Sprite* item, engine::Touch* touch) const;
+    // Takes `item` off the cupcake; with `undoable`, a change that can be taken back.
+    void removeItem(engine::Sprite* item, bool undoable);
+    // Remembers the canvas of `view` as it is before a stroke.
+    void recordStroke(CandyScribbleView* view);
 
     EatScribbleView* cupcakeLayer_ = nullptr;
     EatScribbleView* eatLayer_ = nullptr;
@@ -101,4 +139,9 @@ class MakeLayer : public engine::Layer {
     engine::Sprite* frosting_ = nullptr;
     engine::Vector<engine::Sprite*> decorations_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> dragListener_;
+    UndoHistory history_;
+    std::function<bool(const engine::Vec2&)> dropOffArea_;
+    std::map<engine::Node*, engine::Vec2> dragStarts_;  // where each dragged item was picked up
+    std::string backgroundPicture_;
+    std::string previewPicture_;  // "" while no frosting is chosen
 };

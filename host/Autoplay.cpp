@@ -200,7 +200,8 @@ std::string pressBottom(float x, float y) {
 }
 
 // Decoration: a frosting painted with a few strokes, a specialty and a
-// sprinkle, the specialty dragged onto the cake, another background, next.
+// sprinkle, the specialty dragged onto the cake, another background (taken
+// back with undo and chosen again), next.
 // Units of the open panel: the first row's frames are centred at y 683,
 // x 133 + 126 n.
 std::string decoration() {
@@ -220,6 +221,9 @@ screenshot decoration-painted
     script += "drag 200 300 330 660 0.6\nwait 0.3\nscreenshot decoration-sticker-dragged\n";
     script += tapType(623) + "screenshot decoration-background-units\n";
     script += "tap 259 683\nwait 0.5\nscreenshot decoration-background\n";
+    // Undo (bottom left) takes the background back; it is chosen once more.
+    script += pressBottom(62, 162) + "wait 0.3\nscreenshot decoration-undo\n";
+    script += tapType(623) + "tap 259 683\nwait 0.5\n";
     return script + pressNext() + "wait 4.5\n";
 }
 

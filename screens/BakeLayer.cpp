@@ -16,6 +16,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "ui/HintHand.h"
 
 using namespace engine;
 
@@ -28,6 +29,16 @@ int shakeTotal_ = 0;
 // The total wraps down by this much (a multiple of 100) before it would leave
 // the range of an int, so the drop every hundred goes on.
 constexpr double kShakeTotalWrap = 1000000000.0;
+
+constexpr int kHandZ = 30;
+
+// Where the hint hands show the swipes (from low to high) and the shaking.
+Vec2 swipeLow() {
+    return VisibleRect::getPosition(320, 380, kBorderNone, kBorderNone);
+}
+Vec2 swipeHigh() {
+    return VisibleRect::getPosition(320, 680, kBorderNone, kBorderNone);
+}
 
 void playEffect(const char* path) {
     AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
@@ -110,12 +121,14 @@ void BakeLayer::onNegativeClick(void* userData) {
             arrowTop_ = Sprite::create("ingredient/btn_top.png");
             arrowTop_->setPosition(VisibleRect::getPosition(592, 661, kBorderNone, kBorderNone));
             addChild(arrowTop_, 10);
+            HintHand::show(HintHand::Gesture::SwipeUp, this, swipeLow(), swipeHigh(), kHandZ);
             break;
         case kDoneQuestion:
             setTag(kAcceptsDownTag);
             arrowBottom_ = Sprite::create("ingredient/bottom.png");
             arrowBottom_->setPosition(VisibleRect::getPosition(592, 329, kBorderNone, kBorderNone));
             addChild(arrowBottom_, 10);
+            HintHand::show(HintHand::Gesture::SwipeDown, this, swipeHigh(), swipeLow(), kHandZ);
             break;
         default:
             break;
@@ -166,6 +179,7 @@ void BakeLayer::onSwipeTouchEnded(Touch*, Event* event) {
         return;
     }
     if (swipeState_ == kSwipeUp) {
+        HintHand::done(HintHand::Gesture::SwipeUp);
         if (arrowTop_) {
             arrowTop_->removeFromParent();
             arrowTop_ = nullptr;
@@ -176,6 +190,7 @@ void BakeLayer::onSwipeTouchEnded(Touch*, Event* event) {
         playEffect("sound/roast.mp3");
     }
     if (swipeState_ == kSwipeDown) {
+        HintHand::done(HintHand::Gesture::SwipeDown);
         setTag(kUsedTag);
         if (arrowBottom_) {
             arrowBottom_->removeFromParent();
@@ -227,6 +242,9 @@ void BakeLayer::initBakedPan() {
         registerTouches(cupcake);
         cupcakes_.pushBack(cupcake);
     }
+    // Shows shaking over the pan, until the first cupcake drops.
+    Vec2 shakeAt = VisibleRect::getPosition(320, 500, kBorderNone, kBorderNone);
+    HintHand::show(HintHand::Gesture::Shake, this, shakeAt, shakeAt, kHandZ);
     Device::setAccelerometerEnabled(true);
     dispatcher()->addEventListenerWithSceneGraphPriority(
         EventListenerAcceleration::create(
@@ -281,6 +299,7 @@ void BakeLayer::startShakeWithIdx(int tag) {
 }
 
 void BakeLayer::dropCupcake(Sprite* cupcake, int index) {
+    HintHand::done(HintHand::Gesture::Shake);
     cupcake->runAction(MoveTo::create(kDropSeconds, dropPlace(index)));
     playEffect("sound/drop2.mp3");
 }

@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "ui/HintHand.h"
 
 using namespace engine;
 
@@ -26,6 +27,7 @@ int stirCount_ = 0;
 constexpr const char* kStirTimer = "playStir";
 constexpr float kStirSoundInterval = 3;
 constexpr float kSpoonSlide = 0.5f;
+constexpr int kHandZ = 30;
 
 void playEffect(const char* path) {
     AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
@@ -105,6 +107,10 @@ bool MixLayer::init() {
 
     initUI();
     initIngredient();
+    // Shows how an ingredient goes into the bowl, until one has gone in.
+    HintHand::show(HintHand::Gesture::DragIngredient, this,
+                   VisibleRect::getPosition(114, 681, kBorderNone, kBorderNone),
+                   VisibleRect::getPosition(314, 366, kBorderNone, kBorderNone), kHandZ);
     return true;
 }
 
@@ -193,6 +199,7 @@ void MixLayer::stir() {
         p.x = area.getMaxX();
     spoon_->setPosition(p);
 
+    HintHand::done(HintHand::Gesture::Stir);
     batter_->setRotation(static_cast<float>(stirCount_));
     stirCount_ += kStirStep;
     // Already scheduled: only the interval is set again, so it keeps its rhythm.
@@ -214,6 +221,7 @@ void MixLayer::onItemTouchEnded(Touch*, Event* event) {
     if (sprite != spoon_) {
         if (bowl_->getBoundingBox().containsPoint(sprite->getPosition())) {
             showIngredient(sprite);
+            HintHand::done(HintHand::Gesture::DragIngredient);
             sprite->setTag(kUsedTag);
             sprite->setVisible(false);
             ++addedCount_;
@@ -301,6 +309,10 @@ void MixLayer::showMix() {
     batter_->setPosition(273, 256);
     bowl_->addChild(batter_, 0);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {-600, 0}));
+    // Shows the spoon going round the bowl, until the child moves it.
+    HintHand::show(HintHand::Gesture::Stir, this,
+                   VisibleRect::getPosition(470, 262, kBorderNone, kBorderNone),
+                   VisibleRect::getPosition(200, 420, kBorderNone, kBorderNone), kHandZ);
 }
 
 void MixLayer::playStir(float) {

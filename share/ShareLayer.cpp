@@ -2,6 +2,7 @@
 
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
+#include "app/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -21,6 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBannerPicture = "start/tte.png";
+constexpr const char* kBannerWords = "Yummy!";  // what the banner says, also spoken
 constexpr int kBannerZ = 2;
 constexpr int kMessageZ = 9999;
 
@@ -93,6 +95,7 @@ void ShareLayer::onEnterTransitionDidFinish() {
     lastBtn_->setVisible(true);
     favBtn_->setVisible(true);
     homeBtn_->setVisible(true);
+    Voice::say(kBannerWords);
 }
 
 void ShareLayer::favBtnClicked() {

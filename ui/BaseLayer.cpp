@@ -2,10 +2,12 @@
 
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
+#include "app/Voice.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/render/TextureCache.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
@@ -33,6 +35,7 @@ bool BaseLayer::init() {
         return false;
     initBtn();
     initListener();
+    initHintTouch();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
@@ -83,6 +86,25 @@ void BaseLayer::initListener() {
     touchListener_ = EventListenerTouchOneByOne::create();
 }
 
+void BaseLayer::initHintTouch() {
+    // Does not swallow: a tap on the hint still reaches what lies below it.
+    auto* listener = EventListenerTouchOneByOne::create();
+    auto touchesHint = [this](Touch* touch) {
+        if (!hintSprite_->isVisible() || hintPicture_.empty())
+            return false;
+        const Size& size = hintSprite_->getContentSize();
+        return Rect(0, 0, size.width, size.height)
+            .containsPoint(hintSprite_->convertTouchToNodeSpace(touch));
+    };
+    listener->onTouchBegan = [touchesHint](Touch* touch, Event*) { return touchesHint(touch); };
+    listener->onTouchEnded = [this, touchesHint](Touch* touch, Event*) {
+        if (touchesHint(touch))
+            Voice::sayHint(hintPicture_);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, hintSprite_);
+}
+
 void BaseLayer::setBackground(const char* path) {
     Size design = VisibleRect::getDesignSize();
     background_ = Sprite::create(path ? path : "");
@@ -94,7 +116,9 @@ void BaseLayer::setHint(const char* path) {
     if (!hintSprite_)
         return;
     hintSprite_->setVisible(true);
-    hintSprite_->setTexture(path ? path : "");
+    hintPicture_ = path ? path : "";
+    hintSprite_->setTexture(hintPicture_);
+    Voice::sayHint(hintPicture_);
 }
 
 void BaseLayer::onEnter() {
@@ -185,7 +209,11 @@ void BaseLayer::onPositiveClick(void* userData) {
     }
 }
 
-void BaseLayer::onNegativeClick(void*) {}
+void BaseLayer::onNegativeClick(void*) {
+    // The question is gone and the step goes on: its instruction is said again.
+    if (hintSprite_->isVisible())
+        Voice::sayHint(hintPicture_);
+}
 
 void BaseLayer::onKeyReleased(int keyCode, Event*) {
     log("%d", keyCode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/events/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -46,7 +48,7 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     void initListener();
     // Adds a background sprite at the centre of the design area (each call adds one).
     void setBackground(const char* path);
-    // Shows the hint sprite with the picture `path`.
+    // Shows the hint sprite with the picture `path` and says it (a tap on the hint says it again).
     void setHint(const char* path);
     // The touch callback of all six buttons.
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
@@ -58,6 +60,8 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     engine::Button* getHomeBtn() const { return homeBtn_; }
     engine::Button* getMoreGamesBtn() const { return moreGamesBtn_; }
     engine::Sprite* getHintSprite() const { return hintSprite_; }
+    // The picture the hint shows ("" before setHint).
+    const std::string& getHintPicture() const { return hintPicture_; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_.get(); }
     engine::Sprite* getBackground() const { return background_; }
 
@@ -74,8 +78,11 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     engine::Sprite* hintSprite_ = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Sprite* background_ = nullptr;
+    std::string hintPicture_;  // the picture the hint shows, "" before setHint
 
   private:
+    // A tap on the shown hint says it again.
+    void initHintTouch();
     engine::Button* makeButton(const char* picture, engine::Vec2 anchor, engine::Vec2 position,
                                int tag);
 };

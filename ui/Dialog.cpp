@@ -1,10 +1,13 @@
 #include "ui/Dialog.h"
 
+#include "app/Voice.h"
+
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -15,6 +18,7 @@ using namespace engine;
 namespace {
 constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
 constexpr float kPopupWidth = 208, kPopupHeight = 277;  // the popup's logical size
+constexpr float kPictureWidth = 416;                    // the popup picture's width
 }  // namespace
 
 Dialog* Dialog::create(Size size, void* userData, int buttons) {
@@ -67,7 +71,14 @@ bool Dialog::init() {
 
     auto* blocker = EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
+    // A touch on the popup (not on a button, which takes its own) says the question again.
+    blocker->onTouchBegan = [this, popup](Touch* touch, Event*) {
+        // The picture is wider than the popup's logical box and centred on it.
+        Rect picture((kPopupWidth - kPictureWidth) / 2, 0, kPictureWidth, kPopupHeight);
+        if (picture.containsPoint(popup->convertTouchToNodeSpace(touch)))
+            Voice::say(contentLabel_->getString());
+        return true;
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker,
                                                                                           this);
     return true;
@@ -99,6 +110,7 @@ void Dialog::onEnterTransitionDidFinish() {
     ColorLayer::onEnterTransitionDidFinish();
     contentLayer_->setScale(1);
     refreshPosition();
+    Voice::say(contentLabel_->getString());
 }
 
 void Dialog::onExit() {

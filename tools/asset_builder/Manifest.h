@@ -7,11 +7,12 @@ namespace assetbuilder {
 
 // One line of assets/manifest.txt: a file of the built asset folder and how it is made.
 struct ManifestEntry {
-    std::string name;    // path below the asset folder, e.g. "start/btn_next.png"
-    std::string kind;    // png, jpg, mp3, ttf, plist, json or txt
-    std::string size;    // "WxH" for pictures, seconds ("1.5s") for sounds, "-" otherwise
-    std::string recipe;  // "svg TEMPLATE [PARAMS...]", "sound RECIPE" or "copy SOURCE"
-    int line = 0;        // line number in the manifest, for messages
+    std::string name;  // path below the asset folder, e.g. "start/btn_next.png"
+    std::string kind;  // png, jpg, mp3, ttf, plist, json or txt
+    std::string size;  // "WxH" for pictures, seconds ("1.5s") for sounds, "-" otherwise
+    // "svg TEMPLATE [PARAMS...]", "sound RECIPE", "voice WORDS..." or "copy SOURCE"
+    std::string recipe;
+    int line = 0;  // line number in the manifest, for messages
 };
 
 // Reads the manifest; throws std::runtime_error with the line number on a malformed line.

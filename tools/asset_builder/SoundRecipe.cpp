@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/asset_builder/Loudness.h"
 #include "tools/asset_builder/Manifest.h"
 
 namespace assetbuilder {
@@ -13,14 +14,6 @@ namespace assetbuilder {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kEffectRms = 0.1;    // -20 dBFS
-constexpr double kMusicRms = 0.05;    // -26 dBFS
-constexpr double kEffectPeak = 0.70;  // -3.1 dBFS, room for the MP3 encoder's overshoot
-constexpr double kMusicPeak = 0.63;   // -4 dBFS
-constexpr double kFadeIn = 0.004;     // seconds
-constexpr double kFadeOut = 0.03;
-constexpr double kTailSilence = 0.03;
-constexpr double kLeadSilence = 0.01;  // decoded from the very first sample, MP3 pre-echo included
 
 double number(const std::string& text, const std::string& where) {
     try {
@@ -360,17 +353,14 @@ std::vector<float> SoundRecipe::render() const {
             out[i % period] += out[i];
     }
     out.resize(size_t(seconds * kSampleRate));
-    normalise(out);
-    if (loop_)
-        return out;  // its end joins its start: no fades, no silence
-    size_t fadeIn = std::min(out.size(), size_t(kFadeIn * kSampleRate));
-    for (size_t i = 0; i < fadeIn; ++i)
-        out[i] *= float(i) / fadeIn;
-    size_t fadeOut = std::min(out.size(), size_t(kFadeOut * kSampleRate));
-    for (size_t i = 0; i < fadeOut; ++i)
-        out[out.size() - 1 - i] *= float(i) / fadeOut;
-    out.insert(out.begin(), size_t(kLeadSilence * kSampleRate), 0.f);
-    out.insert(out.end(), size_t(kTailSilence * kSampleRate), 0.f);
+    if (std::all_of(out.begin(), out.end(), [](float v) { return v == 0.f; }))
+        throw std::runtime_error("the recipe renders silence");
+    Loudness level = music_ ? Loudness::Music : Loudness::Effect;
+    if (loop_) {
+        bringToLoudness(out, kSampleRate, level);  // its end joins its start: no fades, no silence
+        return out;
+    }
+    finishSound(out, kSampleRate, level);
     return out;
 }
 
@@ -383,37 +373,6 @@ void SoundRecipe::addEcho(std::vector<float>& out) const {
         wet[i] = float(out[i - delay] + wet[i - delay] * echoFeedback_);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] += float(wet[i] * echoMix_);
-}
-
-// Brings the sound to its loudness class: the RMS of the sounding part (20 ms
-// windows above -40 dB of the loudest), within the class's peak.
-void SoundRecipe::normalise(std::vector<float>& out) const {
-    const size_t window = kSampleRate / 50;
-    std::vector<double> energies;
-    for (size_t i = 0; i + window <= out.size(); i += window) {
-        double e = 0;
-        for (size_t j = i; j < i + window; ++j)
-            e += double(out[j]) * out[j];
-        energies.push_back(e / window);
-    }
-    double loudest = energies.empty() ? 0 : *std::max_element(energies.begin(), energies.end());
-    double sum = 0;
-    int used = 0;
-    for (double e : energies)
-        if (e > loudest * 1e-4) {
-            sum += e;
-            ++used;
-        }
-    double rms = used ? std::sqrt(sum / used) : 0;
-    float peak = 0;
-    for (float v : out)
-        peak = std::max(peak, std::fabs(v));
-    if (rms <= 0 || peak <= 0)
-        throw std::runtime_error("the recipe renders silence");
-    double gain = (music_ ? kMusicRms : kEffectRms) / rms;
-    gain = std::min(gain, (music_ ? kMusicPeak : kEffectPeak) / peak);
-    for (float& v : out)
-        v = float(v * gain);
 }
 
 }  // namespace assetbuilder

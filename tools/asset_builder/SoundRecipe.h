@@ -58,7 +58,6 @@ class SoundRecipe {
                     const std::vector<std::string>& tokens, const std::string& where);
     void renderNote(const Note& note, std::vector<float>& out) const;
     void addEcho(std::vector<float>& out) const;
-    void normalise(std::vector<float>& out) const;
     double beatSeconds() const { return 60.0 / bpm_; }
 
     bool music_ = false;

@@ -2,6 +2,7 @@
 //
 //   asset_builder svg ROOT OUT WIDTH HEIGHT TEMPLATE [PARAMS...]   SVG template -> PNG / JPEG
 //   asset_builder sound ROOT OUT RECIPE                            sound recipe -> MP3
+//   asset_builder voice TEXT2WAVE OUT WORDS...                     spoken line -> MP3
 //   asset_builder sheet OUT ASSET_DIR MANIFEST [PREFIX...]         labelled contact sheet
 //
 // ROOT is the source folder (assets/) that template, parameter and recipe paths are
@@ -22,6 +23,7 @@
 #include "tools/asset_builder/Mp3Writer.h"
 #include "tools/asset_builder/Picture.h"
 #include "tools/asset_builder/SoundRecipe.h"
+#include "tools/asset_builder/Speech.h"
 #include "tools/asset_builder/SvgTemplate.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +99,19 @@ int buildSound(const std::vector<std::string>& args) {
     return 0;
 }
 
+int buildVoice(const std::vector<std::string>& args) {
+    if (args.size() < 4)
+        throw std::runtime_error("usage: voice TEXT2WAVE OUT WORDS...");
+    std::string text;
+    for (size_t i = 3; i < args.size(); ++i)
+        text += (text.empty() ? "" : " ") + args[i];
+    std::vector<float> samples = speak(args[1], text, SoundRecipe::kSampleRate);
+    std::string temporary = temporaryFor(args[2]);
+    writeMp3(temporary, samples, SoundRecipe::kSampleRate);
+    commit(temporary, args[2]);
+    return 0;
+}
+
 int buildSheet(const std::vector<std::string>& args) {
     if (args.size() < 4)
         throw std::runtime_error("usage: sheet OUT ASSET_DIR MANIFEST [PREFIX...]");
@@ -117,6 +132,8 @@ int main(int argc, char** argv) {
             return buildSvg(args);
         if (!args.empty() && args[0] == "sound")
             return buildSound(args);
+        if (!args.empty() && args[0] == "voice")
+            return buildVoice(args);
         if (!args.empty() && args[0] == "sheet")
             return buildSheet(args);
         std::fprintf(stderr, "usage: asset_builder svg|sound|sheet ...\n");

@@ -158,6 +158,8 @@ Vec2 CandyScribbleView::paintPoint(const Vec2& location) const {
 
 bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
     Vec2 point = paintPoint(touch->getLocation());
+    strokeReported_ = false;
+    noteStroke(point);
     scribble_->setTarget(target_);
     scribble_->paint(target_, canvas_, point);
     removeHand();
@@ -167,8 +169,21 @@ bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
 void CandyScribbleView::touchMoved(Touch* touch, Event* /*event*/) {
     Vec2 current = paintPoint(touch->getLocation());
     Vec2 previous = paintPoint(touch->getPreviousLocation());
+    noteStroke(current);
     scribble_->setTarget(target_);
     scribble_->paint(target_, canvas_, current, previous);
+}
+
+void CandyScribbleView::noteStroke(const Vec2& point) {
+    if (strokeReported_ || !strokeStarted_ || !rtx_ || rtx_ != canvas_)
+        return;
+    // Points are mapped onto the canvas as the scribble maps its dabs.
+    Vec2 local = canvas_->getSprite()->convertToNodeSpace(point);
+    const Size& size = canvas_->getContentSize();
+    if (!Rect(0, 0, size.width, size.height).containsPoint(local))
+        return;
+    strokeReported_ = true;
+    strokeStarted_(this);
 }
 
 void CandyScribbleView::touchEnded(Touch* /*touch*/, Event* /*event*/) {}

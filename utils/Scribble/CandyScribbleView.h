@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/scene/Layer.h"
 
@@ -43,6 +45,12 @@ class CandyScribbleView : public engine::Layer {
     // Touches paint again (the listener is never registered twice).
     void openScribble();
 
+    // Called when a touch starts a stroke on a chosen frosting: before its first
+    // dab on the coating canvas (touches that never reach the canvas make none).
+    void setStrokeStarted(std::function<void(CandyScribbleView*)> callback) {
+        strokeStarted_ = std::move(callback);
+    }
+
     // The coating canvas (null until updateScribble()).
     virtual engine::RenderTarget* getRtx() const { return rtx_; }
     virtual void setRtx(engine::RenderTarget* rtx) { rtx_ = rtx; }
@@ -74,10 +82,14 @@ class CandyScribbleView : public engine::Layer {
     // A new canvas the size of the target's texture, at `position`, shown by this view.
     engine::RenderTarget* addCanvas(const engine::Vec2& position);
     void removeHand();
+    // Reports the stroke of the touch at `point` once it reaches the canvas.
+    void noteStroke(const engine::Vec2& point);
 
     Scribble* scribble_ = nullptr;
     engine::Sprite* target_ = nullptr;
     engine::RenderTarget* canvas_ = nullptr;
     engine::RenderTarget* rtx_ = nullptr;
     engine::Sprite* coatingSprite_ = nullptr;
+    std::function<void(CandyScribbleView*)> strokeStarted_;
+    bool strokeReported_ = false;  // for the touch that paints now
 };

@@ -15,6 +15,7 @@
 #include "screens/CookDoneLayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "ui/Dialog.h"
+#include "ui/HintHand.h"
 
 using namespace engine;
 
@@ -292,4 +293,41 @@ TEST_F(BakeLayerTest, BackWhileTheFirstDialogIsUpOnlyClosesIt) {
     EXPECT_EQ(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), nullptr);
     EXPECT_EQ(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
     ASSERT_NE(bake_->getArrowTop(), nullptr);
+}
+
+// A hand shows each gesture (swipe up, swipe down, shake) once its step has
+// come, until the child has done it; a gesture done once is not shown again.
+TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
+    using Gesture = HintHand::Gesture;
+    auto shown = [](Gesture g) { return HintHand::shown(g) != nullptr; };
+    for (bool byShaking : {false, true}) {
+        HintHand::resetAll();
+        open();
+        EXPECT_FALSE(shown(Gesture::SwipeUp)) << "not while the message is open";
+        closeDialog(BakeLayer::kSwipeInDialogTag);
+        ASSERT_TRUE(shown(Gesture::SwipeUp));
+        HintHand* up = HintHand::shown(Gesture::SwipeUp);
+        float low = up->getPositionY();
+        step(1.3f);
+        EXPECT_GT(up->getPositionY(), low + 200) << "the hand goes up";
+        swipe(-20);  // the wrong way
+        EXPECT_TRUE(shown(Gesture::SwipeUp));
+        swipe(20);
+        EXPECT_FALSE(shown(Gesture::SwipeUp));
+        step(2.1f);
+        EXPECT_FALSE(shown(Gesture::SwipeDown)) << "not while the message is open";
+        closeDialog(BakeLayer::kDoneDialogTag);
+        EXPECT_TRUE(shown(Gesture::SwipeDown));
+        swipe(-20);
+        EXPECT_FALSE(shown(Gesture::SwipeDown));
+        ASSERT_TRUE(shown(Gesture::Shake));
+        if (byShaking)
+            shakeOneTurn();
+        else
+            tapCupcake(3);
+        EXPECT_FALSE(shown(Gesture::Shake)) << (byShaking ? "shaken" : "touched");
+    }
+    open();  // every gesture done once: no hands
+    closeDialog(BakeLayer::kSwipeInDialogTag);
+    EXPECT_FALSE(shown(Gesture::SwipeUp));
 }

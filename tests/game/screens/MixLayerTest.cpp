@@ -12,6 +12,7 @@
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "ui/HintHand.h"
 
 using namespace engine;
 
@@ -268,4 +269,32 @@ TEST_F(MixLayerTest, OnATallScreenTheSpoonStaysOverTheBowl) {
     EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMinY()));
     stir(1, {0, 2000});
     EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMaxY()));
+}
+
+TEST_F(MixLayerTest, HintHandsShowTheDragAndTheStirringUntilTheChildHasDoneThem) {
+    HintHand::resetAll();
+    GameMaster::getInstance()->goToMixLayer();
+    frame();
+    takeScreen();
+    HintHand* hand = HintHand::shown(HintHand::Gesture::DragIngredient);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getParent(), mix_);
+    EXPECT_EQ(hand->getPosition(), Vec2(114, 681));  // on the flour, going to the bowl
+    step(1.3f);
+    EXPECT_NEAR(hand->getPosition().y, kBowlCentre.y, 1);
+
+    dragIngredient(MixLayer::kMilkTag, {320, 60});  // dropped beside the bowl: not done yet
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::DragIngredient), hand);
+    dragIngredient(MixLayer::kMilkTag, kBowlCentre);
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::DragIngredient), nullptr);
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::Stir), nullptr) << "not before the batter";
+
+    addAll();  // then a hand shows stirring until the spoon is moved
+    ASSERT_NE(HintHand::shown(HintHand::Gesture::Stir), nullptr);
+    stir(1);
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::Stir), nullptr);
+
+    GameMaster::getInstance()->goToMixLayer();  // done once: not shown again
+    frame();
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::DragIngredient), nullptr);
 }

@@ -202,7 +202,9 @@ TEST_F(ShareLayerTallWindowTest, AStickerInTheBandBelowTheDesignAreaIsKeptAndEat
     make->updateUnit("icing01.png");
     make->backToDecLayer();
     step(2);  // the sparkles are gone
-    const Vec2 band(200, 60);  // 60 below the design area, which starts at y = 120
+    // 30 below the design area, which starts at y = 120 (not so low that the drop takes
+    // the sticker off at the screen's bottom edge).
+    const Vec2 band(200, 90);
     Color4B empty = pixelAt(band.x, band.y);
     drag(make->convertToWorldSpace({200, 300}), band, 8);
     Color4B sticker = pixelAt(band.x, band.y);

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "decoration/DecorationLayer.h"
+#include "decoration/MakeLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/ui/Button.h"
+#include "tests/game/decoration/DecorationScreen.h"
+#include "utils/Scribble/CandyScribbleView.h"
+#include "utils/Scribble/EatScribbleView.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kNewItem{200, 300};
+
+size_t timesPlayed(const std::string& sound) {
+    const auto& started = AudioEngine::getInstance()->startedEffects();
+    return static_cast<size_t>(std::count(started.begin(), started.end(), sound));
+}
+
+std::string picture(Sprite* sprite) {
+    return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+class DecorationUndoTest : public DecorationLayerTest {
+  protected:
+    void addSprinkles() {
+        tapType(kSprinkles);
+        tapUnit(0);
+    }
+    void addSpecialty() {
+        tapType(kSpecialty);
+        tapUnit(0);
+    }
+    void chooseFrosting() {
+        tapType(kFrosting);
+        tapUnit(0);
+    }
+    void undo() { press(screen_->getUndoBtn()); }
+    // The alpha of the coat at world point `p`.
+    int coatAlpha(Vec2 p) {
+        RenderTarget* canvas = MakeLayer::getScribbleLayer()->getRtx();
+        if (!canvas)
+            return 0;
+        Vec2 local = canvas->convertToNodeSpace(p);
+        return canvas->readPixel(static_cast<int>(local.x), static_cast<int>(local.y)).a;
+    }
+    bool backgroundIsDefault() const {
+        return endsWith(picture(make_->getBackground()), "start/background.jpg");
+    }
+    bool previewIsEmpty() const { return make_->getFrosting()->getContentSize().width == 0; }
+};
+
+// Each kind of change is taken back by one tap on undo, and only that change.
+TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare, change;
+        std::function<bool()> changed;
+    };
+    const Vec2 strokePoint{320, 500};
+    CandyScribbleView* plainCoat = MakeLayer::getScribbleLayer();
+    const Case cases[] = {
+        {"an added item", [] {}, [this] { addSprinkles(); },
+         [this] { return make_->getDecorations().size() == 1; }},
+        {"a move", [this] { addSprinkles(); },
+         [this] {
+             drag(kNewItem, {330, 420});
+         },
+         [this] { return make_->getDecorations()[0]->getPosition() != kNewItem; }},
+        {"a removal", [this] { addSpecialty(); },
+         [this] {
+             drag(kNewItem, {200, 20});
+         },
+         [this] { return make_->getDecorations().empty(); }},
+        {"a background", [] {},
+         [this] {
+             tapType(kBackgrounds);
+             tapUnit(2);
+         },
+         [this] { return !backgroundIsDefault(); }},
+        {"a frosting", [] {}, [this] { chooseFrosting(); },
+         [this, plainCoat] {
+             return MakeLayer::getScribbleLayer() != plainCoat && !previewIsEmpty();
+         }},
+        {"a frosting stroke", [this] { chooseFrosting(); },
+         [this, strokePoint] {
+             drag({240, 490}, strokePoint + Vec2(60, 20));
+         },
+         [this, strokePoint] { return coatAlpha(strokePoint) > 0; }},
+    };
+    for (const Case& c : cases) {
+        press(screen_->getResetBtn());
+        answerYes();
+        ASSERT_FALSE(make_->canUndo()) << c.what << ": a reset forgets the changes";
+        plainCoat = MakeLayer::getScribbleLayer();
+        c.prepare();
+        size_t before = make_->getHistory().size();
+        c.change();
+        ASSERT_TRUE(c.changed()) << c.what << ": the change was not made";
+        ASSERT_EQ(make_->getHistory().size(), before + 1) << c.what;
+        undo();
+        EXPECT_FALSE(c.changed()) << c.what << ": not taken back";
+        EXPECT_EQ(make_->getHistory().size(), before) << c.what << ": took back more than it";
+    }
+}
+
+TEST_F(DecorationUndoTest, UndoGoesStepByStepBackToThePlainCake) {
+    CandyScribbleView* plainCoat = MakeLayer::getScribbleLayer();
+    Button* button = screen_->getUndoBtn();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_LT(button->getOpacity(), 255) << "faint with nothing to undo";
+
+    chooseFrosting();
+    drag({240, 490}, {380, 520});
+    addSprinkles();
+    drag(kNewItem, {330, 420});
+    tapType(kBackgrounds);
+    tapUnit(1);
+    addSpecialty();
+    frame();
+    EXPECT_EQ(button->getOpacity(), 255);
+    ASSERT_EQ(make_->getHistory().size(), 6u);
+
+    const std::string sound = "sound/previouspage.mp3";
+    size_t sounds = timesPlayed(sound);
+    for (int i = 0; i < 6; ++i)
+        undo();
+    EXPECT_EQ(timesPlayed(sound), sounds + 6);
+    EXPECT_TRUE(make_->getDecorations().empty());
+    EXPECT_TRUE(backgroundIsDefault());
+    EXPECT_TRUE(previewIsEmpty());
+    EXPECT_EQ(MakeLayer::getScribbleLayer(), plainCoat);
+    EXPECT_EQ(plainCoat->getParent(), make_->getCupcakeLayer()->getShowLayer());
+
+    undo();  // nothing left: no sound
+    EXPECT_EQ(timesPlayed(sound), sounds + 6);
+    frame();
+    EXPECT_LT(button->getOpacity(), 255);
+
+    // The plain cake is still decorated as usual.
+    addSprinkles();
+    drag(kNewItem, {300, 380});
+    EXPECT_EQ(make_->getDecorations()[0]->getPosition(), Vec2(300, 380));
+}
+
+TEST_F(DecorationUndoTest, UndoWaitsWhileThePanelIsOpen) {
+    addSprinkles();
+    tapType(kSpecialty);
+    undo();
+    EXPECT_EQ(make_->getDecorations().size(), 1u);
+}
+
+// An item dragged onto the selectors or to the bottom edge goes, with a sound;
+// anywhere else it stays where it is dropped.
+TEST_F(DecorationUndoTest, ItemsDroppedOnTheSelectorsOrTheBottomEdgeAreTakenOff) {
+    struct Case {
+        const char* what;
+        bool specialty;
+        Vec2 to;
+        bool removed;
+    } cases[] = {
+        {"onto the type strip", false, {320, 900}, true},
+        {"out of the bottom edge", false, {250, 15}, true},
+        {"a specialty out of the bottom edge", true, {200, 40}, true},
+        {"onto the cupcake", false, {320, 420}, false},
+        {"near the bottom, above the edge", true, {200, 120}, false},
+    };
+    const std::string sound = MakeLayer::kRemoveSound;
+    for (const Case& c : cases) {
+        press(screen_->getResetBtn());
+        answerYes();
+        c.specialty ? addSpecialty() : addSprinkles();
+        Sprite* item = make_->getDecorations()[0];
+        size_t sounds = timesPlayed(sound);
+        drag(kNewItem, c.to);
+        if (!c.removed) {
+            EXPECT_EQ(make_->getDecorations().size(), 1u) << c.what;
+            EXPECT_EQ(item->getPosition(), c.to) << c.what;
+            EXPECT_EQ(timesPlayed(sound), sounds) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(make_->getDecorations().empty()) << c.what;
+        EXPECT_EQ(item->getParent(), nullptr) << c.what;
+        EXPECT_EQ(timesPlayed(sound), sounds + 1) << c.what;
+        // Undo puts it back where it was picked up, draggable again.
+        undo();
+        ASSERT_EQ(make_->getDecorations().size(), 1u) << c.what;
+        EXPECT_EQ(item->getPosition(), kNewItem) << c.what;
+        drag(kNewItem, {330, 430});
+        EXPECT_EQ(item->getPosition(), Vec2(330, 430)) << c.what;
+    }
+}
+
+// Only strokes that reach the coat are changes: a touch beside it (say, a
+// second finger while the first presses a button) leaves nothing to undo.
+TEST_F(DecorationUndoTest, TouchesBesideTheCoatAreNoStroke) {
+    chooseFrosting();
+    size_t changes = make_->getHistory().size();
+    tap(320, 40);
+    drag({40, 60}, {600, 60});
+    EXPECT_EQ(make_->getHistory().size(), changes);
+    drag({320, 60}, {320, 500});  // one that comes onto the coat
+    EXPECT_EQ(make_->getHistory().size(), changes + 1);
+    EXPECT_EQ(make_->getHistory().newest(), UndoHistory::Change::Stroke);
+}
