@@ -11,12 +11,12 @@
 #include <typeinfo>
 
 #include "engine/app/Application.h"
-#include "engine/app/Device.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"

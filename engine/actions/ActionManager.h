@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -15,18 +16,18 @@ class Node;
 //
 // Ownership: retains each action from addAction until it is done or removed;
 // does not retain the targets (a node removes its actions when it dies).
-class ActionManager {
+class ActionManager : public NodeActions {
   public:
     // Starts `action` on `target` now; it first steps at the next update.
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, const Node* target);
-    void removeAllActionsFromTarget(const Node* target);
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeAction(Action* action) override;
+    void removeActionByTag(int tag, const Node* target) override;
+    void removeAllActionsFromTarget(const Node* target) override;
     void removeAllActions();
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    void pauseTarget(const Node* target);
-    void resumeTarget(const Node* target);
+    Action* getActionByTag(int tag, const Node* target) const override;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
+    void pauseTarget(const Node* target) override;
+    void resumeTarget(const Node* target) override;
 
     // Advances every action of every unpaused target by `dt` seconds.
     void update(float dt);

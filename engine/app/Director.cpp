@@ -3,8 +3,10 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/ProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -14,18 +16,46 @@ namespace engine {
 
 Director* Director::getInstance() {
     // Never destroyed: nodes that die at process exit still reach it.
-    static auto* director = new Director();
+    static auto* director = [] {
+        auto* made = new Director();
+        Stage::install(made);
+        return made;
+    }();
     return director;
 }
+
+namespace {
+// Nodes may be made before anyone asks for the director (tests of plain nodes,
+// static objects): the stage they reach is installed when the program starts.
+[[maybe_unused]] const bool stageInstalled = Director::getInstance() != nullptr;
+}  // namespace
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      backgroundWork_(std::make_unique<BackgroundWork>()) {}
+
+Director::~Director() = default;
+
+NodeActions* Director::actions() const {
+    return actionManager_.get();
+}
+
+NodeListeners* Director::listeners() const {
+    return eventDispatcher_.get();
+}
+
+void Director::finishBackgroundWork() {
+    backgroundWork_->waitUntilIdle();
+    backgroundWork_->deliverFinished();
+}
 
 Renderer* Director::getRenderer() const {
-    if (!renderer_)
+    if (!renderer_) {
         renderer_ = std::make_unique<Renderer>();
+        ProgramState::setRenderer(renderer_.get());
+    }
     return renderer_.get();
 }
 
@@ -117,6 +147,7 @@ void Director::setNextScene() {
     }
     runningScene_ = nextScene_;
     nextScene_.reset();
+    eventDispatcher_->setRunningScene(runningScene_.get());
     runningScene_->onEnter();
     runningScene_->onEnterTransitionDidFinish();
     if (sceneObserver_)
@@ -128,6 +159,7 @@ void Director::setNextScene() {
 void Director::mainLoop(float dt) {
     if (!animating_ || ending_)
         return;
+    backgroundWork_->deliverFinished();
     std::vector<std::function<void()>> tasks;
     tasks.swap(nextFrameTasks_);
     for (auto& task : tasks)
@@ -169,6 +201,7 @@ void Director::purge() {
     }
     RefPtr<Scene> keep = runningScene_;  // released after the stack, below
     runningScene_.reset();
+    eventDispatcher_->setRunningScene(nullptr);
     nextScene_.reset();
     for (auto& scene : stack_) {
         if (scene != keep)
@@ -178,6 +211,7 @@ void Director::purge() {
     droppedScenes_.clear();
     keep.reset();
     nextFrameTasks_.clear();
+    backgroundWork_->discardPending();  // files finish; their reports would reach dead callers
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();

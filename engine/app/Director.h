@@ -8,10 +8,12 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/FrameStats.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
 class ActionManager;
+class BackgroundWork;
 class EventDispatcher;
 class Renderer;
 class Scene;
@@ -22,13 +24,18 @@ class View;
 // Runs the frame loop and the scene stack.
 //
 // Each frame (`mainLoop(dt)`, called by the host after it has delivered the
-// frame's input): timers and actions advance by dt, a requested scene change
-// takes effect, the running scene is drawn, and the autorelease pool is drained.
-// Scene changes requested during a frame therefore show at the next frame.
+// frame's input): finished background work reports and next-frame tasks run,
+// timers and actions advance by dt, a requested scene change takes effect, the
+// running scene is drawn, and the autorelease pool is drained. Scene changes
+// requested during a frame therefore show at the next frame.
+//
+// It is the nodes' Stage: made on first use, it installs itself, and the scene
+// module reaches the services below only through that interface.
 //
 // Ownership: the director retains the scenes on its stack and the view; it owns
-// the scheduler, action manager, event dispatcher, renderer and texture cache.
-class Director {
+// the scheduler, action manager, event dispatcher, renderer, texture cache and
+// background worker.
+class Director : public Stage {
   public:
     static Director* getInstance();
 
@@ -92,7 +99,9 @@ class Director {
 
     // Runs `task` once at the start of the next frame, before timers (used to
     // finish work that must wait for the frame's drawing, such as saving a canvas).
-    void runNextFrame(std::function<void()> task) { nextFrameTasks_.push_back(std::move(task)); }
+    void runNextFrame(std::function<void()> task) override {
+        nextFrameTasks_.push_back(std::move(task));
+    }
 
     // --- Services ---------------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_.get(); }
@@ -100,6 +109,20 @@ class Director {
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     Renderer* getRenderer() const;
     TextureCache* getTextureCache() const;
+    // The worker that encodes and writes saved pictures.
+    BackgroundWork* getBackgroundWork() const { return backgroundWork_.get(); }
+    // Waits for the worker's jobs and delivers their results now (the host
+    // before it ends; tests after each frame, so saves report deterministically).
+    void finishBackgroundWork();
+
+    // --- Stage (what nodes reach) --------------------------------------------------
+    Renderer* renderer() const override { return getRenderer(); }
+    TextureCache* textureCache() const override { return getTextureCache(); }
+    Scheduler* scheduler() const override { return scheduler_.get(); }
+    NodeActions* actions() const override;
+    NodeListeners* listeners() const override;
+    BackgroundWork* backgroundWork() const override { return backgroundWork_.get(); }
+    Size visibleSize() const override { return getVisibleSize(); }
 
     // Draws the running scene into the current framebuffer (used by mainLoop and
     // by screenshots).
@@ -107,6 +130,7 @@ class Director {
 
   private:
     Director();
+    ~Director();
     void applySceneChange();
     void setNextScene();
 
@@ -122,6 +146,7 @@ class Director {
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     mutable std::unique_ptr<Renderer> renderer_;
     mutable std::unique_ptr<TextureCache> textureCache_;
+    std::unique_ptr<BackgroundWork> backgroundWork_;
     std::vector<std::function<void()>> nextFrameTasks_;
     FrameStats frameStats_;
     double animationInterval_ = 1.0 / 60;

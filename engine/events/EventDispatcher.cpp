@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/app/Device.h"
-#include "engine/app/Director.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -106,8 +104,8 @@ void EventDispatcher::sweep() {
 std::vector<EventListener*> EventDispatcher::orderedListeners(Event::Type type) const {
     std::unordered_map<const Node*, int> drawOrder;
     int next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene())
-        numberInDrawOrder(scene, drawOrder, next);
+    if (runningScene_)
+        numberInDrawOrder(runningScene_, drawOrder, next);
 
     std::vector<EventListener*> before, graph, after;
     for (EventListener* listener : listeners_) {

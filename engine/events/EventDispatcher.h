@@ -8,6 +8,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -23,17 +24,20 @@ class Node;
 //
 // Ownership: retains registered listeners; does not retain their nodes (a node
 // removes its listeners when it dies). A listener is registered at most once.
-class EventDispatcher {
+class EventDispatcher : public NodeListeners {
   public:
     // --- 1. Registration -------------------------------------------------------------
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
     // Removes every listener registered for `node` (and, if `recursive`, its subtree's).
-    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeEventListenersForTarget(Node* node, bool recursive = false) override;
     void removeAllEventListeners();
     bool hasEventListener(const EventListener* listener) const;
     size_t getListenerCount() const { return listeners_.size(); }
+    // The scene whose nodes' listeners take part (the director sets the running
+    // scene at every scene change; not retained).
+    void setRunningScene(Node* scene) { runningScene_ = scene; }
 
     // --- 2. Touches (locations in world points) ----------------------------------------
     void dispatchTouchBegan(int id, const Vec2& location);
@@ -64,6 +68,7 @@ class EventDispatcher {
     Vector<EventListener*> listeners_;  // in order of registration
     std::map<int, RefPtr<Touch>> touches_;
     int dispatching_ = 0;
+    Node* runningScene_ = nullptr;
 };
 
 }  // namespace engine

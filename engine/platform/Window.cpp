@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"
-#include "engine/render/internal/GL.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/Pixels.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -105,16 +107,7 @@ void Window::swapBuffers() {
 }
 
 std::vector<uint8_t> Window::readPixels(int x, int y, int width, int height) {
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> topDown(bottomUp.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    for (int r = 0; r < height; ++r) {
-        std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(r * row), row,
-                    topDown.begin() + static_cast<ptrdiff_t>((height - 1 - r) * row));
-    }
-    return topDown;
+    return flippedRows(Framebuffer::readBoundPixels(x, y, width, height), width, height);
 }
 
 bool Window::saveScreenshot(const std::string& path) const {
@@ -123,19 +116,10 @@ bool Window::saveScreenshot(const std::string& path) const {
     std::vector<uint8_t> pixels = readPixels(0, 0, width, height);
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface)
-        return false;
-    std::string temporary = path + ".tmp";
-    bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0 &&
-              std::rename(temporary.c_str(), path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok) {
-        std::remove(temporary.c_str());
-        log("Window: cannot write the screenshot %s", path.c_str());
-    }
-    return ok;
+    std::string error = writePngFile(path, pixels, width, height, 0644);
+    if (!error.empty())
+        log("Window: cannot write the screenshot %s (%s)", path.c_str(), error.c_str());
+    return error.empty();
 }
 
 }  // namespace engine

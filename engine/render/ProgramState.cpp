@@ -2,13 +2,20 @@
 
 #include <unordered_map>
 
-#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/internal/GL.h"
 
 namespace engine {
 
 namespace {
+Renderer* queueRenderer = nullptr;
+
+// Draws what is queued, so queued quads keep the values they were queued with.
+void flushQueued() {
+    if (queueRenderer)
+        queueRenderer->flush();
+}
+
 std::unordered_map<ShaderProgram*, RefPtr<ProgramState>>& states() {
     static auto* table = new std::unordered_map<ShaderProgram*, RefPtr<ProgramState>>();
     return *table;
@@ -27,6 +34,10 @@ ProgramState* ProgramState::forProgram(ShaderProgram* program) {
     return state;
 }
 
+void ProgramState::setRenderer(Renderer* renderer) {
+    queueRenderer = renderer;
+}
+
 void ProgramState::purge() {
     states().clear();
 }
@@ -35,12 +46,12 @@ void ProgramState::forget(ShaderProgram* program) {
     auto it = states().find(program);
     if (it == states().end())
         return;
-    Director::getInstance()->getRenderer()->flush();  // queued quads point at the state
+    flushQueued();  // queued quads point at the state
     states().erase(it);
 }
 
 void ProgramState::set(const std::string& name, Value value) {
-    Director::getInstance()->getRenderer()->flush();
+    flushQueued();
     uniforms_[name] = std::move(value);
 }
 

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Renderer;
+
 // The uniform values of one shader program, shared by every sprite that uses
 // the program: setting a value here changes it for all of them.
 //
@@ -27,6 +29,9 @@ class ProgramState : public Ref {
     static ProgramState* forProgram(ShaderProgram* program);
     // Forgets every state (their programs may then be released).
     static void purge();
+    // The renderer whose queue holds quads that point at states (the director's;
+    // not owned). Changing a value or forgetting a state flushes it first.
+    static void setRenderer(Renderer* renderer);
     // Forgets the state of `program` (a program that is no longer wanted): it
     // lives on only while sprites still draw with it. Draws what is queued first.
     static void forget(ShaderProgram* program);

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/render/TextAlignment.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
+namespace detail {
+struct FontFace;
+}
 
 // A line or block of TrueType text, drawn as a sprite (anchor at its centre).
 //
@@ -22,7 +24,8 @@ enum class TextVAlignment { Top, Center, Bottom };
 // valid, empty label (content size = the box, or zero). A font file that is
 // missing or unreadable gives an empty label and one log line.
 //
-// Ownership: fonts are opened once per file and size and kept for the process.
+// Ownership: fonts are opened once per file and size and kept for the process
+// by the font rasterizer (render/FontRasterizer.h).
 class Label : public Sprite {
   public:
     // A label of `text` in the font file `fontFile` (found through the file system).
@@ -60,7 +63,7 @@ class Label : public Sprite {
     Size dimensions_;
     TextHAlignment hAlignment_ = TextHAlignment::Left;
     TextVAlignment vAlignment_ = TextVAlignment::Top;
-    void* font_ = nullptr;  // TTF_Font, owned by the font cache
+    detail::FontFace* font_ = nullptr;  // owned by the font rasterizer
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ bool Layer::init() {
         return false;
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Stage::current().visibleSize());
     return true;
 }
 
@@ -46,7 +46,7 @@ bool ColorLayer::init() {
 }
 
 bool ColorLayer::initWithColor(const Color4B& color) {
-    Size size = Director::getInstance()->getVisibleSize();
+    Size size = Stage::current().visibleSize();
     return initWithColor(color, size.width, size.height);
 }
 

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/Touch.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
 namespace {
-Director* director() {
-    return Director::getInstance();
+Stage& stage() {
+    return Stage::current();
 }
 }  // namespace
 
@@ -27,9 +24,9 @@ Node::~Node() {
     for (Node* child : children_)
         child->parent_ = nullptr;
     children_.clear();
-    director()->getScheduler()->unscheduleAllForTarget(this);
-    director()->getActionManager()->removeAllActionsFromTarget(this);
-    director()->getEventDispatcher()->removeEventListenersForTarget(this);
+    stage().scheduler()->unscheduleAllForTarget(this);
+    stage().actions()->removeAllActionsFromTarget(this);
+    stage().listeners()->removeEventListenersForTarget(this);
 }
 
 bool Node::init() {
@@ -181,10 +178,6 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
-}
-
 // --- Stage -------------------------------------------------------------------------
 
 void Node::onEnter() {
@@ -236,39 +229,39 @@ void Node::cleanup() {
 Action* Node::runAction(Action* action) {
     if (!action)
         return nullptr;
-    director()->getActionManager()->addAction(action, this, paused_);
+    stage().actions()->addAction(action, this, paused_);
     return action;
 }
 
 void Node::stopAllActions() {
-    director()->getActionManager()->removeAllActionsFromTarget(this);
+    stage().actions()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    director()->getActionManager()->removeAction(action);
+    stage().actions()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    director()->getActionManager()->removeActionByTag(tag, this);
+    stage().actions()->removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return director()->getActionManager()->getActionByTag(tag, this);
+    return stage().actions()->getActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return director()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return stage().actions()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- Timers --------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    director()->getScheduler()->scheduleUpdate(
+    stage().scheduler()->scheduleUpdate(
         this, [this](float dt) { update(dt); }, paused_);
 }
 
 void Node::unscheduleUpdate() {
-    director()->getScheduler()->unscheduleUpdate(this);
+    stage().scheduler()->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
@@ -279,8 +272,7 @@ void Node::schedule(std::function<void(float)> callback, float interval, const s
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
                     float delay, const std::string& key) {
-    director()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay,
-                                         paused_, key);
+    stage().scheduler()->schedule(std::move(callback), this, interval, repeat, delay, paused_, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
@@ -288,27 +280,27 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 }
 
 void Node::unschedule(const std::string& key) {
-    director()->getScheduler()->unschedule(key, this);
+    stage().scheduler()->unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return director()->getScheduler()->isScheduled(key, this);
+    return stage().scheduler()->isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    director()->getScheduler()->unscheduleAllForTarget(this);
+    stage().scheduler()->unscheduleAllForTarget(this);
 }
 
 void Node::pause() {
     paused_ = true;
-    director()->getScheduler()->pauseTarget(this);
-    director()->getActionManager()->pauseTarget(this);
+    stage().scheduler()->pauseTarget(this);
+    stage().actions()->pauseTarget(this);
 }
 
 void Node::resume() {
     paused_ = false;
-    director()->getScheduler()->resumeTarget(this);
-    director()->getActionManager()->resumeTarget(this);
+    stage().scheduler()->resumeTarget(this);
+    stage().actions()->resumeTarget(this);
 }
 
 // --- Drawing -------------------------------------------------------------------------

@@ -98,6 +98,7 @@ class Node : public Ref {
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // Like convertToNodeSpace, relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    // convertToNodeSpace of the touch's location (defined with Touch, in the events module).
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
 
     // --- Look ---------------------------------------------------------------

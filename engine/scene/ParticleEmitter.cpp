@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Director.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -12,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/PropertyList.h"
 
@@ -153,8 +153,7 @@ void ParticleEmitter::loadTexture(Dictionary* description, const std::string& fo
         if (path.empty())
             path = files.fullPathForFilename(name->value());
     }
-    Texture* texture =
-        path.empty() ? nullptr : Director::getInstance()->getTextureCache()->addImage(path);
+    Texture* texture = path.empty() ? nullptr : Stage::current().textureCache()->addImage(path);
     if (!texture) {
         log("ParticleEmitter: texture %s not found; particles are plain squares",
             name ? name->c_str() : "(none)");

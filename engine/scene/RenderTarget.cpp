@@ -1,56 +1,25 @@
 #include "engine/scene/RenderTarget.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <memory>
 
-#include <atomic>
-#include <cstdio>
-
-#include "engine/app/Director.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/ImageEncoder.h"
+#include "engine/render/Pixels.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/render/internal/GL.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
 #include "engine/storage/FileSystem.h"
-
-#ifndef GL_DEPTH24_STENCIL8_OES
-#define GL_DEPTH24_STENCIL8_OES 0x88F0
-#endif
 
 namespace engine {
 
 namespace {
 
 Renderer* renderer() {
-    return Director::getInstance()->getRenderer();
-}
-
-// Runs `work` with `framebuffer` bound, then rebinds whatever was bound before.
-template <class Work>
-void withFramebuffer(unsigned framebuffer, Work work) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    work();
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-}
-
-// A temporary name beside `path`, unique within the process.
-std::string temporaryPathFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-}
-
-bool syncFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return Stage::current().renderer();
 }
 
 }  // namespace
@@ -65,20 +34,12 @@ RenderTarget* RenderTarget::create(int width, int height) {
     return target;
 }
 
-RenderTarget::~RenderTarget() {
-    if (framebuffer_)
-        glDeleteFramebuffers(1, &framebuffer_);
-    if (stencil_)
-        glDeleteRenderbuffers(1, &stencil_);
-}
+RenderTarget::~RenderTarget() = default;
 
 bool RenderTarget::initWithSize(int width, int height) {
     if (!Node::init())
         return false;
-    GLint maxTexture = 0, maxRenderbuffer = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    int limit = std::min(maxTexture, maxRenderbuffer);
+    int limit = Framebuffer::maxSide();
     if (width <= 0 || height <= 0 || width > limit || height > limit) {
         log("RenderTarget: cannot make a %dx%d canvas (sizes 1..%d)", width, height, limit);
         return false;
@@ -101,39 +62,11 @@ bool RenderTarget::initWithSize(int width, int height) {
 }
 
 bool RenderTarget::makeFramebuffer() {
-    GLint previousRenderbuffer = 0;
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &stencil_);
-    GLenum status = 0;
-    withFramebuffer(framebuffer_, [&] {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               texture_->getName(), 0);
-        glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
-        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            // Some drivers take a stencil only as part of a packed depth-stencil buffer.
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                      stencil_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      stencil_);
-            status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        }
-        if (status == GL_FRAMEBUFFER_COMPLETE) {
-            glClearStencil(0);
-            glStencilMask(0xFF);
-            glClear(GL_STENCIL_BUFFER_BIT);
-        }
-    });
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("RenderTarget: the %dx%d framebuffer is incomplete (0x%04X)", width_, height_, status);
-        return false;
-    }
-    return true;
+    std::string error;
+    framebuffer_ = Framebuffer::create(*texture_, error);
+    if (!framebuffer_)
+        log("RenderTarget: %s", error.c_str());
+    return framebuffer_ != nullptr;
 }
 
 // --- Drawing into the canvas ---------------------------------------------------------
@@ -147,7 +80,7 @@ void RenderTarget::begin() {
     Renderer* r = renderer();
     savedProjection_ = r->getProjection();
     RefPtr<RenderTarget> keep(this);
-    DrawSurface surface{framebuffer_,
+    DrawSurface surface{framebuffer_->name(),
                         Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)), 1, 0};
     r->addCommand([keep, r, surface] { r->getFramebufferStack().push(surface); });
     r->setProjection(
@@ -175,10 +108,7 @@ void RenderTarget::clear(float r, float g, float b, float a) {
     bool wasDrawing = drawing_;
     if (!wasDrawing)
         begin();
-    renderer()->addCommand([r, g, b, a] {
-        glClearColor(r * a, g * a, b * a, a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    });
+    renderer()->addCommand([r, g, b, a] { Framebuffer::clearBound(r, g, b, a); });
     if (!wasDrawing)
         end();
 }
@@ -197,84 +127,60 @@ void RenderTarget::visit(Renderer* renderer, const AffineTransform& parentTransf
 
 // --- Reading back and saving -----------------------------------------------------------
 
-std::vector<uint8_t> RenderTarget::readFramebuffer() const {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
-    withFramebuffer(framebuffer_, [&] {
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    });
-    return pixels;
-}
-
 std::vector<uint8_t> RenderTarget::readPixels() {
     renderer()->flush();
-    std::vector<uint8_t> bottomUp = readFramebuffer();
-    std::vector<uint8_t> topDown(bottomUp.size());
-    size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y) {
-        std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(y * row), row,
-                    topDown.begin() + static_cast<ptrdiff_t>((height_ - 1 - y) * row));
-    }
-    return topDown;
+    return flippedRows(framebuffer_->readPixels(0, 0, width_, height_), width_, height_);
 }
 
 Color4B RenderTarget::readPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {0, 0, 0, 0};
     renderer()->flush();
-    uint8_t p[4] = {0, 0, 0, 0};
-    withFramebuffer(framebuffer_, [&] {
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    });
+    std::vector<uint8_t> p = framebuffer_->readPixels(x, y, 1, 1);
     return {p[0], p[1], p[2], p[3]};
 }
 
 bool RenderTarget::saveToFile(const std::string& name, SaveCallback done) {
     std::string path = FileSystem::getInstance().writablePathFor(name);  // logs a refusal
     RefPtr<RenderTarget> keep(this);
-    Director::getInstance()->runNextFrame([keep, path, done] {
-        bool ok = false;
-        if (!path.empty()) {
-            renderer()->flush();  // anything queued for the canvas since the last frame
-            ok = writePng(keep->readFramebuffer(), keep->width_, keep->height_, path);
-            if (!ok)
-                log("RenderTarget: cannot save %s", path.c_str());
+    Stage::current().runNextFrame([keep, path, done] {
+        if (path.empty()) {
+            if (done)
+                done(false, path);
+            return;
         }
-        if (done)
-            done(ok, path);
+        keep->savePixels(path, done);
     });
     return !path.empty();
 }
 
-bool RenderTarget::writePng(const std::vector<uint8_t>& bottomUp, int width, int height,
-                            const std::string& path) {
-    // Un-premultiply and put the top row first, as picture files expect.
-    std::vector<uint8_t> pixels(bottomUp.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = bottomUp.data() + static_cast<size_t>(height - 1 - y) * row;
-        uint8_t* target = pixels.data() + static_cast<size_t>(y) * row;
-        for (size_t i = 0; i < row; i += 4) {
-            unsigned a = source[i + 3];
-            for (size_t c = 0; c < 3; ++c) {
-                unsigned value = a == 0 ? 0 : (source[i + c] * 255u + a / 2) / a;
-                target[i + c] = static_cast<uint8_t>(std::min(value, 255u));
-            }
-            target[i + 3] = static_cast<uint8_t>(a);
-        }
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface)
-        return false;
-    std::string temporary = temporaryPathFor(path);
-    bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0 && syncFile(temporary) &&
-              std::rename(temporary.c_str(), path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+void RenderTarget::savePixels(const std::string& path, SaveCallback done) {
+    renderer()->flush();     // anything queued for the canvas since the last frame
+    detail::imageEncoder();  // made here, on the main thread, before the worker uses it
+
+    // The worker gets its own copy of the pixels and the path, and nothing else:
+    // it converts, encodes and writes, and hands back only a message.
+    struct Job {
+        std::vector<uint8_t> pixels;  // premultiplied, bottom row first
+        int width, height;
+        std::string path;
+        std::string error;  // set by the worker; "" = saved
+    };
+    auto job = std::make_shared<Job>(
+        Job{framebuffer_->readPixels(0, 0, width_, height_), width_, height_, path, {}});
+    Stage::current().backgroundWork()->post(
+        [job] {
+            std::vector<uint8_t> straight = flippedRows(job->pixels, job->width, job->height);
+            unpremultiplyAlpha(straight.data(), straight.size() / 4);
+            job->error = writePngFile(job->path, straight, job->width, job->height);
+        },
+        [job, done] {
+            bool ok = job->error.empty();
+            if (!ok)
+                log("RenderTarget: cannot save %s (%s)", job->path.c_str(), job->error.c_str());
+            if (done)
+                done(ok, job->path);
+        });
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class Framebuffer;
 class Sprite;
 class Texture;
 
@@ -21,7 +23,7 @@ class Texture;
 // Drawing into it: between begin() and end(), `node->visit(renderer)` draws a
 // node with its own transform only (its parents' placement is not applied), in
 // the canvas's coordinates: origin at the lower-left corner, y up, in points.
-// begin() and end() queue commands on the director's renderer, so the drawing
+// begin() and end() queue commands on the stage's renderer, so the drawing
 // happens when the queue executes: at the end of the frame, or at once with
 // `Director::getInstance()->getRenderer()->flush()`. Canvases may be drawn into
 // in the middle of a frame and inside one another.
@@ -58,11 +60,14 @@ class RenderTarget : public Node {
     bool isDrawing() const { return drawing_; }
 
     // Writes the picture as a PNG with alpha, un-premultiplied, to `name` in the
-    // writable directory. The save happens at the start of the next frame, after
-    // everything queued for the canvas has been drawn; it writes a temporary
-    // file and renames it into place, so the file is never half-written. A
-    // failure leaves no file and logs one line. `done` (optional) reports the
-    // result. Returns false when `name` is refused at once (it is still reported
+    // writable directory, readable by the player's account only (0600). At the
+    // start of the next frame, after everything queued for the canvas has been
+    // drawn, the pixels are read; a worker thread then converts, encodes and
+    // writes them (temporary file, fsync, rename), so the frame does not wait
+    // and the file is never half-written. Every step is checked: a failure
+    // leaves no file and logs one line. `done` (optional) reports the result on
+    // the main thread, at the start of a frame once the worker has finished.
+    // Returns false when `name` is refused at once (it is still reported
     // through `done` at the next frame).
     bool saveToFile(const std::string& name, SaveCallback done = {});
 
@@ -91,15 +96,12 @@ class RenderTarget : public Node {
   private:
     bool initWithSize(int width, int height);
     bool makeFramebuffer();
-    // Reads the framebuffer now (GL state current): premultiplied RGBA, bottom row first.
-    std::vector<uint8_t> readFramebuffer() const;
-    static bool writePng(const std::vector<uint8_t>& bottomUp, int width, int height,
-                         const std::string& path);
+    // Reads the pixels now and hands them to the background worker to write.
+    void savePixels(const std::string& path, SaveCallback done);
 
     int width_ = 0;
     int height_ = 0;
-    unsigned framebuffer_ = 0;
-    unsigned stencil_ = 0;
+    std::unique_ptr<Framebuffer> framebuffer_;
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     bool drawing_ = false;

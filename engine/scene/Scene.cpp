@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ bool Scene::init() {
         return false;
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Stage::current().visibleSize());
     return true;
 }
 

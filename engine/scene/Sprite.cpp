@@ -1,6 +1,5 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
@@ -8,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -47,7 +47,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& name) {
-    Texture* texture = Director::getInstance()->getTextureCache()->addImage(name);
+    Texture* texture = Stage::current().textureCache()->addImage(name);
     if (!texture) {
         initWithTexture(nullptr, Rect());
         return false;
@@ -66,8 +66,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
 }
 
 void Sprite::setTexture(const std::string& name) {
-    Texture* texture =
-        name.empty() ? nullptr : Director::getInstance()->getTextureCache()->addImage(name);
+    Texture* texture = name.empty() ? nullptr : Stage::current().textureCache()->addImage(name);
     setTexture(texture);
 }
 

@@ -1,19 +1,19 @@
 #include "engine/scene/SpriteFrame.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(const std::string& name) {
-    Texture* texture = Director::getInstance()->getTextureCache()->addImage(name);
+    Texture* texture = Stage::current().textureCache()->addImage(name);
     if (!texture)
         return nullptr;
     return createWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& name, const Rect& rect) {
-    Texture* texture = Director::getInstance()->getTextureCache()->addImage(name);
+    Texture* texture = Stage::current().textureCache()->addImage(name);
     return texture ? createWithTexture(texture, rect) : nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileSystem.h"
 
 namespace engine {
@@ -51,24 +52,6 @@ std::optional<std::string> readAll(const std::string& path) {
     }
     ::close(fd);
     return text;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 bool pathExists(const std::string& path) {
@@ -144,28 +127,9 @@ void Settings::save() const {
     // Invalid UTF-8 in a string is written as U+FFFD rather than failing.
     std::string text =
         values_->object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string temporary = path_ + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        log("Settings: cannot write %s (%s)", path_.c_str(), std::strerror(errno));
-        return;
-    }
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path_.c_str()) != 0) {
-        if (written)
-            error = errno;
-        ::unlink(temporary.c_str());
-        log("Settings: cannot write %s (%s)", path_.c_str(), std::strerror(error));
-        return;
-    }
-    // Make the rename itself durable.
-    int folder = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    std::string error = writeFileAtomically(path_, text.data(), text.size());
+    if (!error.empty())
+        log("Settings: cannot write %s (%s)", path_.c_str(), error.c_str());
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {

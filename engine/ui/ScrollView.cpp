@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Device.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/render/ScissorStack.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/WidgetSupport.h"

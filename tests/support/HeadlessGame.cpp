@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/Device.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/storage/FileSystem.h"
 
@@ -105,6 +105,9 @@ void HeadlessGame::TearDown() {
 
 void HeadlessGame::frame() {
     director()->mainLoop(kFrame);
+    // Saves started in this frame report before the test looks (in the game
+    // they report at a later frame start, whenever the worker is done).
+    director()->finishBackgroundWork();
 }
 
 void HeadlessGame::step(float seconds) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Device.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/HeadlessGame.h"

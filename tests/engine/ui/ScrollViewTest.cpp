@@ -4,8 +4,8 @@
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/app/Device.h"
 #include "engine/app/View.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"

@@ -5,9 +5,9 @@
 
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
-#include "engine/app/Device.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"

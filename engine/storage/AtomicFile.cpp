@@ -1,0 +1,120 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp-";
+
+std::string failure(const char* step, int error) {
+    return std::string(step) + ": " + std::strerror(error);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+bool writeAll(int fd, const unsigned char* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced does not undo the write.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::string writeFileAtomically(const std::string& path, const void* bytes, size_t size,
+                                mode_t mode) {
+    std::string temporary = path + kTemporaryMark + "XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
+    if (fd < 0)
+        return failure("create the temporary file", errno);
+
+    const char* step = nullptr;
+    if (mode != 0600 && ::fchmod(fd, mode) != 0)
+        step = "set its mode";
+    else if (!writeAll(fd, static_cast<const unsigned char*>(bytes), size))
+        step = "write";
+    else if (::fsync(fd) != 0)
+        step = "flush";
+    int error = errno;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        error = errno;
+    }
+    if (!step && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        step = "rename";
+        error = errno;
+    }
+    if (step) {
+        ::unlink(temporary.c_str());
+        return failure(step, error);
+    }
+    syncFolder(folderOf(path));
+    return "";
+}
+
+bool isLeftoverTemporaryFile(const std::string& fileName) {
+    size_t mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return false;
+    size_t suffix = mark + std::strlen(kTemporaryMark);
+    if (suffix == fileName.size())
+        return false;
+    for (size_t i = suffix; i < fileName.size(); ++i) {
+        auto c = static_cast<unsigned char>(fileName[i]);
+        if (!std::isalnum(c) && c != '-')
+            return false;
+    }
+    return true;
+}
+
+int removeLeftoverTemporaryFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int fd = ::dirfd(dir);
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        if (!isLeftoverTemporaryFile(entry->d_name))
+            continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace engine
