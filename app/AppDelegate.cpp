@@ -17,17 +17,25 @@ AppDelegate::AppDelegate() {
     log("main: application object created");
 }
 
+std::string AppDelegate::dataFolderName() const {
+    return "cupcake-kitchen";
+}
+
+Size AppDelegate::designSize() const {
+    return {640, 960};
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
-        View* view = View::create("My Game");
+        View* view = View::create("My Game", designSize());
         if (!view)
             return false;
         director->setOpenGLView(view);
     }
     View* view = director->getOpenGLView();
     director->setDisplayStats(false);
-    VisibleRect::setupVisibleRect(view->getFrameSize(), Size(640, 960));
+    VisibleRect::setupVisibleRect(view->getFrameSize(), designSize());
     Size real = VisibleRect::getRealDesignSize();
     view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60);

@@ -7,6 +7,10 @@
 class AppDelegate : public engine::Application {
   public:
     AppDelegate();
+    // "cupcake-kitchen": saves live in $XDG_DATA_HOME/cupcake-kitchen/.
+    std::string dataFolderName() const override;
+    // 640 x 960 points, widened to the screen's shape by VisibleRect.
+    engine::Size designSize() const override;
     // The launch sequence: view, screen adaptation, services, the loading page.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop (no drawing, timers or actions); music is left alone.

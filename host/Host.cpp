@@ -26,7 +26,6 @@ namespace host {
 namespace {
 
 constexpr float kFixedStep = 1.f / 60;
-constexpr float kDesignWidth = 640, kDesignHeight = 960;
 constexpr const char* kWindowIcon = "app/icon_64.png";
 
 // An installed program has no assets/ beside it: they are in the data folder of its
@@ -64,14 +63,14 @@ std::string screenName(engine::Scene* scene) {
     return name;
 }
 
-// A 2:3 portrait window about 85% of the display's height.
-void defaultWindowSize(int& width, int& height) {
+// A window of the design's shape about 85% of the display's height.
+void defaultWindowSize(const engine::Size& design, int& width, int& height) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
         height = static_cast<int>(mode.h * 0.85);
-        width = height * 2 / 3;
+        width = static_cast<int>(static_cast<float>(height) * design.width / design.height);
     } else {
-        width = 640, height = 960;
+        width = static_cast<int>(design.width), height = static_cast<int>(design.height);
     }
 }
 
@@ -99,8 +98,8 @@ int Host::run(engine::Application& app, std::optional<Script> script) {
     app_ = &app;
     if (script)
         script_.emplace(std::move(*script));
-    configureEngine();
-    if (!openWindow())
+    configureEngine(app);
+    if (!openWindow(app.designSize()))
         return 1;
 
     if (options_.trace) {
@@ -146,9 +145,10 @@ int Host::run(engine::Application& app, std::optional<Script> script) {
     return 0;
 }
 
-void Host::configureEngine() {
+void Host::configureEngine(const engine::Application& app) {
     engine::setLogPrinting(options_.log);
     engine::FileSystem& files = engine::FileSystem::getInstance();
+    files.setDataFolderName(app.dataFolderName());
     if (!options_.assetsDir.empty())
         files.setAssetRoot(options_.assetsDir);
     else if (std::string installed = installedAssetsFolder(); !installed.empty())
@@ -163,7 +163,7 @@ void Host::configureEngine() {
                                                     : engine::AudioEngine::Output::Device);
 }
 
-bool Host::openWindow() {
+bool Host::openWindow(const engine::Size& designSize) {
     SdlInput::configureHints();
     engine::WindowOptions windowOptions;
     windowOptions.headless = options_.headless;
@@ -171,14 +171,15 @@ bool Host::openWindow() {
     int width = options_.windowWidth, height = options_.windowHeight;
     if (width <= 0 || height <= 0) {
         if (options_.headless) {
-            width = 640, height = 960;
+            width = static_cast<int>(designSize.width),
+            height = static_cast<int>(designSize.height);
         } else {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
                 std::fprintf(stderr, "cupcake-kitchen: cannot open the display: %s\n",
                              SDL_GetError());
                 return false;
             }
-            defaultWindowSize(width, height);
+            defaultWindowSize(designSize, width, height);
         }
     }
     window_.reset(engine::Window::create("Cupcake Kitchen", width, height, windowOptions));
@@ -294,7 +295,8 @@ void Host::restored() {
 
 engine::Vec2 Host::designToWorld(engine::Vec2 designPoint) const {
     engine::Size visible = director()->getVisibleSize();
-    engine::Vec2 offset((visible.width - kDesignWidth) / 2, (visible.height - kDesignHeight) / 2);
+    engine::Size design = app_->designSize();
+    engine::Vec2 offset((visible.width - design.width) / 2, (visible.height - design.height) / 2);
     return designPoint + offset;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Size.h"
 #include "host/FramePacer.h"
 #include "host/Options.h"
 #include "host/ScriptPlayer.h"
@@ -64,8 +65,8 @@ class Host : public InputSink, public ScriptTarget {
     void quit() override { quit_ = true; }
 
   private:
-    bool openWindow();
-    void configureEngine();
+    bool openWindow(const engine::Size& designSize);
+    void configureEngine(const engine::Application& app);
     engine::Vec2 designToWorld(engine::Vec2 designPoint) const;
     engine::Vec2 pixelsToWorld(engine::Vec2 pixels) const;
     void pumpEvents();

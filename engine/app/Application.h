@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "engine/math/Size.h"
+
 namespace engine {
 
 // The game's application object: the host calls its three handlers.
@@ -13,6 +17,13 @@ class Application {
 
     // The application object, or null before one is made.
     static Application* getInstance();
+
+    // --- What the engine learns of the game before launching ---------------------
+    // The name of the game's folder for saves below the user's data folder
+    // (the host hands it to FileSystem::setDataFolderName).
+    virtual std::string dataFolderName() const = 0;
+    // The size in points every screen is laid out in.
+    virtual Size designSize() const = 0;
 
     // Called once when launching has finished; false ends the game.
     virtual bool applicationDidFinishLaunching() = 0;

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-View* View::create(const std::string& title) {
-    Window* window = Window::create(title, 640, 960, WindowOptions{});
+View* View::create(const std::string& title, const Size& size) {
+    Window* window = Window::create(title, static_cast<int>(size.width),
+                                    static_cast<int>(size.height), WindowOptions{});
     if (!window)
         return nullptr;
     View* view = createWithWindow(window);

@@ -22,9 +22,9 @@ enum class ResolutionPolicy {
 // for a window the host owns does not.
 class View : public Ref {
   public:
-    // A view with its own new window titled `title` (offscreen when the SDL
-    // video driver is "offscreen").
-    static View* create(const std::string& title);
+    // A view with its own new window of `size` pixels titled `title`
+    // (offscreen when the SDL video driver is "offscreen").
+    static View* create(const std::string& title, const Size& size);
     // A view over a window someone else owns.
     static View* createWithWindow(Window* window);
 
@@ -58,9 +58,9 @@ class View : public Ref {
     std::string title_;
     Window* window_ = nullptr;
     bool ownsWindow_ = false;
-    Size frameSize_{640, 960};
-    Size designSize_{640, 960};
-    Rect viewport_{0, 0, 640, 960};
+    Size frameSize_;
+    Size designSize_;  // none until the game sets it
+    Rect viewport_;
     float scale_ = 1;
 };
 

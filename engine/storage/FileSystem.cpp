@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ bool makeFolders(const std::string& folder, mode_t mode) {
     return true;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folderName) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     std::string base;
     if (dataHome && *dataHome == '/') {
@@ -50,16 +51,23 @@ std::string defaultWritablePath() {
         const char* home = std::getenv("HOME");
         base = std::string(home && *home ? home : "/tmp") + "/.local/share";
     }
-    return withSlash(base) + "cupcake-kitchen/";
+    return withSlash(base) + folderName + "/";
+}
+
+std::string executablePath() {
+    char buffer[4096];
+    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : "./game";
 }
 
 std::string executableFolder() {
-    char buffer[4096];
-    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return "./";
-    std::string path(buffer, static_cast<size_t>(length));
+    std::string path = executablePath();
     return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string executableName() {
+    std::string path = executablePath();
+    return path.substr(path.rfind('/') + 1);
 }
 
 }  // namespace
@@ -122,12 +130,22 @@ void FileSystem::setWritablePath(const std::string& folder) {
     if (!makeFolders(writablePath_, 0700)) {
         log("FileSystem: cannot create the writable directory %s: %s", writablePath_.c_str(),
             std::strerror(errno));
+        return;
     }
+    if (int removed = removeLeftoverTemporaryFiles(writablePath_)) {
+        log("FileSystem: removed %d temporary file(s) of interrupted saves from %s", removed,
+            writablePath_.c_str());
+    }
+}
+
+void FileSystem::setDataFolderName(const std::string& name) {
+    dataFolderName_ = name;
 }
 
 const std::string& FileSystem::getWritablePath() {
     if (writablePath_.empty())
-        setWritablePath(defaultWritablePath());
+        setWritablePath(
+            defaultWritablePath(dataFolderName_.empty() ? executableName() : dataFolderName_));
     return writablePath_;
 }
 

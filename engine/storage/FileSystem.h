@@ -25,8 +25,13 @@ class FileSystem {
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-    // Folder for saves, ending in "/"; created (mode 0700) when set.
-    // Default: $XDG_DATA_HOME/cupcake-kitchen/ or ~/.local/share/cupcake-kitchen/.
+    // The game's folder name below the user's data folder, used by the default
+    // writable path (the game hands it over at launch; until then, the
+    // executable's file name).
+    void setDataFolderName(const std::string& name);
+    // Folder for saves, ending in "/"; created (mode 0700) when set. Temporary
+    // files that interrupted writes left there are removed (one log line).
+    // Default: $XDG_DATA_HOME/<data folder name>/ or ~/.local/share/<name>/.
     void setWritablePath(const std::string& folder);
     const std::string& getWritablePath();
 
@@ -49,6 +54,7 @@ class FileSystem {
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string dataFolderName_;
 };
 
 // Lexically normalises a path ("a/./b/../c" -> "a/c"). Returns "" when ".."
