@@ -101,7 +101,8 @@ void BM_BrushStrokeIntoCanvas(benchmark::State& state) {
 }
 
 // One frame of an empty scene, with (`range(0)` = 1) or without a PNG save of a
-// 640 x 1138 canvas.
+// 640 x 1138 canvas: the main thread's share of a save (reading the pixels and
+// handing them to the worker).
 void BM_FrameWithCanvasSave(benchmark::State& state) {
     bool save = state.range(0) != 0;
     bench::useWindow(1080, 1920);
@@ -122,8 +123,13 @@ void BM_FrameWithCanvasSave(benchmark::State& state) {
         if (save)
             canvas->saveToFile("favImage_bench.png",
                                [&ok](bool done, const std::string&) { ok &= done; });
-        director->mainLoop(1.f / 60);  // the save runs at the start of this frame
+        director->mainLoop(1.f / 60);  // the save starts at the start of this frame
         glFinish();
+        // The encoding and writing go on on the worker; untimed, wait for them so
+        // every timed frame starts with an idle worker, as a child's next save does.
+        state.PauseTiming();
+        director->finishBackgroundWork();
+        state.ResumeTiming();
     }
     if (!ok)
         state.SkipWithError("a save failed");
