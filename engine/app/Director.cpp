@@ -46,6 +46,10 @@ NodeListeners* Director::listeners() const {
     return eventDispatcher_.get();
 }
 
+float Director::pixelsPerPoint() const {
+    return view_ ? view_->getScale() : 1;
+}
+
 void Director::finishBackgroundWork() {
     backgroundWork_->waitUntilIdle();
     backgroundWork_->deliverFinished();

@@ -122,7 +122,10 @@ class Director : public Stage {
     NodeActions* actions() const override;
     NodeListeners* listeners() const override;
     BackgroundWork* backgroundWork() const override { return backgroundWork_.get(); }
+    EventDispatcher* eventDispatcher() const override { return eventDispatcher_.get(); }
     Size visibleSize() const override { return getVisibleSize(); }
+    float pixelsPerPoint() const override;
+    double totalTime() const override { return totalTime_; }
 
     // Draws the running scene into the current framebuffer (used by mainLoop and
     // by screenshots).

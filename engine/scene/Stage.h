@@ -9,6 +9,7 @@ namespace engine {
 
 class Action;
 class BackgroundWork;
+class EventDispatcher;
 class Node;
 class Renderer;
 class Scene;
@@ -36,10 +37,11 @@ class NodeListeners {
     virtual void removeEventListenersForTarget(Node* target, bool recursive = false) = 0;
 };
 
-// The frame loop's services, as the scene module sees them. The modules above
-// scene (actions, events, app) may use scene, never the other way round, so
-// nodes reach the services only through this interface, which the director
-// implements and installs when it is made.
+// The frame loop's services, as the modules below app see them. Modules use
+// only the modules below them (base, math, storage, scheduler, render, audio,
+// platform, scene, actions and events, ui, app), so nodes and widgets reach
+// the services only through this interface, which the director implements and
+// installs when the program starts.
 class Stage {
   public:
     // The installed stage (the director); it lives for the whole process.
@@ -53,8 +55,14 @@ class Stage {
     virtual NodeListeners* listeners() const = 0;
     // Slow work (saving pictures) off the main thread; results come back at a frame start.
     virtual BackgroundWork* backgroundWork() const = 0;
+    // Where widgets register their listeners (the events module's type).
+    virtual EventDispatcher* eventDispatcher() const = 0;
     // The design resolution's size (what scenes and layers cover), in points.
     virtual Size visibleSize() const = 0;
+    // Window pixels per design point.
+    virtual float pixelsPerPoint() const = 0;
+    // Seconds of game time since the start.
+    virtual double totalTime() const = 0;
     // Runs `task` once at the start of the next frame, before timers.
     virtual void runNextFrame(std::function<void()> task) = 0;
 

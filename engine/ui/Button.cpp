@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/WidgetSupport.h"
 
 namespace engine {
@@ -24,8 +24,8 @@ bool Button::init(const std::string& normal, const std::string& pressed,
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
+    Stage::current().eventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                               this);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/WidgetSupport.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init())
         return false;
-    Size visible = Director::getInstance()->getVisibleSize();
+    Size visible = Stage::current().visibleSize();
     setPosition(visible.width / 2, visible.height / 2);
     for (MenuItem* item : items) {
         if (item)
@@ -36,8 +36,8 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
+    Stage::current().eventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                               this);
     return true;
 }
 

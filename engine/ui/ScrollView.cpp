@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Director.h"
-#include "engine/app/View.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/render/ScissorStack.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/WidgetSupport.h"
 
 namespace engine {
@@ -110,8 +109,8 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
         RefPtr<ScrollView> keep(this);
         onTouchCancelled(t, e);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
+    Stage::current().eventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                               this);
     return true;
 }
 
@@ -244,7 +243,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
 // Drops tracked touches the dispatcher has finished with while the view did not
 // hear of it (it was off stage or a subclass skipped the base handling).
 void ScrollView::pruneStaleTouches() {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* dispatcher = Stage::current().eventDispatcher();
     Vector<Touch*> stale;
     for (Touch* touch : touches_) {
         if (dispatcher->getActiveTouch(touch->getID()) != touch)
@@ -277,8 +276,7 @@ Vec2 ScrollView::project(const Vec2& move) const {
 // A move in view space as inches on the screen.
 float ScrollView::inches(const Vec2& localMove) const {
     Vec2 world = convertToWorldSpace(localMove) - convertToWorldSpace({0, 0});
-    View* view = Director::getInstance()->getOpenGLView();
-    float pixelsPerPoint = view ? view->getScale() : 1;
+    float pixelsPerPoint = Stage::current().pixelsPerPoint();
     return world.length() * pixelsPerPoint / static_cast<float>(Device::getDPI());
 }
 
@@ -326,7 +324,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
         touchPoint_ = point;
         if (hitsNode(this, touch->getLocation())) {
             velocity_ = move;
-            lastMoveTime_ = Director::getInstance()->getTotalTime();
+            lastMoveTime_ = Stage::current().totalTime();
             Vec2 offset = getContentOffset() + move;
             moveContainer(bounceable_ ? offset : clampOffset(offset));
             notifyScrolled();
@@ -347,7 +345,7 @@ void ScrollView::onTouchEnded(Touch* touch, Event*) {
     if (!lastFinger || !shown)
         return;
     if (dragged) {
-        if (Director::getInstance()->getTotalTime() - lastMoveTime_ > kFlingWindow)
+        if (Stage::current().totalTime() - lastMoveTime_ > kFlingWindow)
             velocity_ = {};
         schedule([this](float dt) { decelerate(dt); }, 0, kDecelerateKey);
     } else {
