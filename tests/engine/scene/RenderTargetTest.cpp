@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
@@ -10,6 +13,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
 
@@ -242,4 +246,55 @@ TEST_F(RenderTargetTest, AFailedSaveLeavesNoFileAndReportsOnce) {
         EXPECT_EQ(logs.lines().size(), 1u);
         EXPECT_EQ(dataFiles(), (std::vector<std::string>{"red.png"}));
     }
+}
+
+TEST_F(RenderTargetTest, ASaveIsWrittenOffTheFrameAndReportedOnTheMainThread) {
+    RefPtr<RenderTarget> canvas = RenderTarget::create(64, 64);  // kept past the frames
+    canvas->beginWithClear(0, 0, 1, 1);
+    canvas->end();
+    const std::thread::id main = std::this_thread::get_id();
+    int reports = 0;
+    canvas->saveToFile("favImage_0.png", [&](bool ok, const std::string&) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        ++reports;
+    });
+    director()->mainLoop(kFrame);  // reads the pixels and hands them to the worker
+    EXPECT_EQ(reports, 0);
+    director()->finishBackgroundWork();
+    EXPECT_EQ(reports, 1);
+
+    // Favorites are private to the player's account, like the settings.
+    struct stat info {};
+    ASSERT_EQ(stat((dataDir() + "favImage_0.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(RenderTargetTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndReportsFailure) {
+    RefPtr<RenderTarget> canvas = RenderTarget::create(256, 256);  // kept past the frames
+    canvas->beginWithClear(0, 1, 0, 1);
+    canvas->end();
+    bool saved = false;
+    canvas->saveToFile("favImage_0.png", [&](bool ok, const std::string&) { saved = ok; });
+    frame();
+    ASSERT_TRUE(saved);
+    auto before = std::filesystem::file_size(dataDir() + "favImage_0.png");
+
+    // A full disk: no file may grow past 100 bytes while the save runs.
+    testsupport::LogCapture logs;
+    int reports = 0;
+    {
+        testsupport::FileSizeLimit fullDisk(100);
+        canvas->saveToFile("favImage_0.png", [&](bool ok, const std::string&) {
+            ++reports;
+            saved = ok;
+        });
+        frame();
+    }
+
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(logs.count("cannot save"), 1);
+    EXPECT_EQ(std::filesystem::file_size(dataDir() + "favImage_0.png"), before);
+    EXPECT_EQ(dataFiles(), (std::vector<std::string>{"favImage_0.png", "red.png"}));
 }
