@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
+#include "engine/render/PngFile.h"
 #include "engine/storage/FileSystem.h"
 
 namespace testsupport {
@@ -191,11 +192,6 @@ bool HeadlessGame::screenshot(const std::string& path) {
     return director()->getOpenGLView()->getWindow()->saveScreenshot(path);
 }
 
-}  // namespace testsupport
-
-#include <SDL_image.h>
-
-namespace testsupport {
 
 bool writePicture(const std::string& path, int width, int height, engine::Color4B color) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
@@ -203,11 +199,7 @@ bool writePicture(const std::string& path, int width, int height, engine::Color4
         pixels[i] = color.r, pixels[i + 1] = color.g, pixels[i + 2] = color.b,
         pixels[i + 3] = color.a;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
-    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    return engine::writePngFile(path, pixels, width, height, 0644).empty();
 }
 
 }  // namespace testsupport
