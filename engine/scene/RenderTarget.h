@@ -23,10 +23,10 @@ class Texture;
 // Drawing into it: between begin() and end(), `node->visit(renderer)` draws a
 // node with its own transform only (its parents' placement is not applied), in
 // the canvas's coordinates: origin at the lower-left corner, y up, in points.
-// begin() and end() queue commands on the stage's renderer, so the drawing
-// happens when the queue executes: at the end of the frame, or at once with
-// `Director::getInstance()->getRenderer()->flush()`. Canvases may be drawn into
-// in the middle of a frame and inside one another.
+// begin() and end() queue commands on the frame loop's renderer
+// (`Stage::current().renderer()`), so the drawing happens when the queue
+// executes: at the end of the frame, or at once with the renderer's flush().
+// Canvases may be drawn into in the middle of a frame and inside one another.
 //
 // As a node it shows its picture centred on its position (content size = the
 // canvas size, anchor (0.5, 0.5)) and does not draw its other children. Its
