@@ -1,10 +1,12 @@
 #include "bench/BenchWindow.h"
 
-#include <algorithm>
-#include <memory>
-
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "bench/RawSprites.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/platform/Window.h"
@@ -27,7 +29,46 @@ engine::Size useWindow(int width, int height) {
     engine::Size design(static_cast<float>(width) / scale, static_cast<float>(height) / scale);
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
     director->setOpenGLView(view);
+    finishSetUp();
     return design;
+}
+
+void finishSetUp() {
+    glFinish();
+}
+
+FrameMeter::FrameMeter() {
+    finishSetUp();
+}
+
+void FrameMeter::frame() {
+    auto* director = engine::Director::getInstance();
+    auto start = std::chrono::steady_clock::now();
+    director->mainLoop(1.f / 60);
+    glFinish();
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    ++frames_;
+    milliseconds_ += elapsed.count();
+    const engine::FrameStats& stats = director->getFrameStats();
+    pixels_ += stats.pixelsFilled;
+    drawCalls_ += stats.drawCalls;
+    mostDrawCalls_ = std::max(mostDrawCalls_, stats.drawCalls);
+}
+
+void FrameMeter::report(benchmark::State& state) const {
+    if (frames_ == 0)
+        return;
+    engine::Size window = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
+    double overdraw = pixels_ / frames_ / (window.width * window.height);
+    double perFrame = milliseconds_ / frames_;
+    double floor = fillFloorMs(static_cast<int>(window.width), static_cast<int>(window.height),
+                               overdraw);
+    state.counters["ms_per_frame"] = perFrame;
+    state.counters["floor_ms"] = floor;
+    state.counters["vs_floor"] = perFrame / floor;
+    state.counters["overdraw"] = overdraw;
+    state.counters["draw_calls"] = drawCalls_ / frames_;
+    state.counters["draw_calls_max"] = mostDrawCalls_;
 }
 
 void reportFrameAndPurge(benchmark::State& state) {
@@ -38,12 +79,11 @@ void reportFrameAndPurge(benchmark::State& state) {
 }
 
 void measureFrames(benchmark::State& state) {
-    auto* director = engine::Director::getInstance();
-    for (auto _ : state) {
-        director->mainLoop(1.f / 60);
-        glFinish();
-    }
-    reportFrameAndPurge(state);
+    FrameMeter meter;
+    for (auto _ : state)
+        meter.frame();
+    meter.report(state);
+    engine::Director::getInstance()->purge();
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/ProgramState.h"
@@ -13,6 +14,34 @@ namespace engine {
 namespace {
 // 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
 constexpr size_t kMaxQuadsPerDraw = 16384;
+
+// Pixels of a `viewport` that `quad` covers under `projection`: the area of its
+// bounding box clipped to the viewport, times the share of the box the quad
+// fills (exact for unrotated quads).
+double coveredPixels(const Quad& quad, const Mat4& projection, const Size& viewport) {
+    const float* m = projection.data();
+    float minX = 1, maxX = -1, minY = 1, maxY = -1;
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        float x = m[0] * v->x + m[4] * v->y + m[12];
+        float y = m[1] * v->x + m[5] * v->y + m[13];
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    float boxArea = (maxX - minX) * (maxY - minY);
+    if (boxArea <= 0)
+        return 0;
+    float clippedArea = std::max(0.f, std::min(maxX, 1.f) - std::max(minX, -1.f)) *
+                        std::max(0.f, std::min(maxY, 1.f) - std::max(minY, -1.f));
+    // Twice the area of triangle bl-br-tl (in NDC), the whole parallelogram.
+    float ax = m[0] * (quad.br.x - quad.bl.x) + m[4] * (quad.br.y - quad.bl.y);
+    float ay = m[1] * (quad.br.x - quad.bl.x) + m[5] * (quad.br.y - quad.bl.y);
+    float bx = m[0] * (quad.tl.x - quad.bl.x) + m[4] * (quad.tl.y - quad.bl.y);
+    float by = m[1] * (quad.tl.x - quad.bl.x) + m[5] * (quad.tl.y - quad.bl.y);
+    float quadArea = std::abs(ax * by - ay * bx);
+    // NDC spans 2 x 2 over the viewport.
+    return static_cast<double>(clippedArea * quadArea / boxArea) / 4 * viewport.width *
+           viewport.height;
+}
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -90,6 +119,8 @@ void Renderer::flush() {
             continue;
         }
         const QuadItem& q = quads[item.index];
+        stats_.pixelsFilled +=
+            coveredPixels(q.quad, projection_, framebuffers_.current().viewport.size);
         bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&
                          q.blend == batchBlend_ && batch_.size() / 4 < kMaxQuadsPerDraw;
         if (!sameBatch)
