@@ -76,6 +76,27 @@ void Renderer::addCommand(std::function<void()> command) {
     commands_.push_back(std::move(command));
 }
 
+std::optional<Rect> Renderer::boundsOfQuadsSince(size_t first) const {
+    if (first > items_.size())
+        return std::nullopt;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (size_t i = first; i < items_.size(); ++i) {
+        if (items_[i].isCommand)
+            return std::nullopt;
+        const Quad& q = quads_[items_[i].index].quad;
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            if (!any) {
+                minX = maxX = v->x, minY = maxY = v->y;
+                any = true;
+            }
+            minX = std::min(minX, v->x), maxX = std::max(maxX, v->x);
+            minY = std::min(minY, v->y), maxY = std::max(maxY, v->y);
+        }
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void Renderer::setProjection(const Mat4& projection) {
     queuedProjection_ = projection;
     addCommand([this, projection] {
@@ -205,14 +226,15 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rec
     Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
     float pixelsPerPoint = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
     addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint] {
-        framebuffers_.reset({0, viewport, pixelsPerPoint, 0});
-        FramebufferStack::applyStencilTest(0);
+        DrawSurface window{0, viewport, pixelsPerPoint};
+        window.stencilUndefined = true;
+        framebuffers_.reset(window);
+        FramebufferStack::applyStencilTest(window);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, framebufferWidth, framebufferHeight);
         glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
                    static_cast<GLsizei>(viewport.size.width),
                    static_cast<GLsizei>(viewport.size.height));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -55,6 +56,10 @@ class Renderer {
     void flush();
     // Quads and commands waiting.
     size_t queuedCount() const { return items_.size(); }
+    // The world-space box of the quads queued from item `first` on (empty when
+    // there are none); none when a command was queued among them or the queue
+    // was drawn meanwhile, since their placement is then unknown.
+    std::optional<Rect> boundsOfQuadsSince(size_t first) const;
 
     // Projection for the quads queued after this call.
     void setProjection(const Mat4& projection);
@@ -65,9 +70,10 @@ class Renderer {
     void invalidateState();
 
     // --- 3. Frame set-up ------------------------------------------------------------------
-    // Clears the whole framebuffer (`framebufferWidth` x `framebufferHeight`
-    // pixels) to black, then sets `viewport` (pixels) and an orthographic
-    // projection of `designSize` points.
+    // Clears the colour of the whole framebuffer (`framebufferWidth` x
+    // `framebufferHeight` pixels) to black, then sets `viewport` (pixels) and an
+    // orthographic projection of `designSize` points. The stencil is cleared by
+    // the frame's first clipping level, if it has one.
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
                     const Size& designSize);
     const Rect& getViewport() const { return viewport_; }
