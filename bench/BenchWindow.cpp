@@ -61,8 +61,8 @@ void FrameMeter::report(benchmark::State& state) const {
     engine::Size window = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
     double overdraw = pixels_ / frames_ / (window.width * window.height);
     double perFrame = milliseconds_ / frames_;
-    double floor = fillFloorMs(static_cast<int>(window.width), static_cast<int>(window.height),
-                               overdraw);
+    double floor =
+        fillFloorMs(static_cast<int>(window.width), static_cast<int>(window.height), overdraw);
     state.counters["ms_per_frame"] = perFrame;
     state.counters["floor_ms"] = floor;
     state.counters["vs_floor"] = perFrame / floor;

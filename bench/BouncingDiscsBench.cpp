@@ -53,7 +53,8 @@ Picture disc(int index) {
             float d = std::hypot(static_cast<float>(x) - 74.5f, static_cast<float>(y) - 74.5f) / 75;
             float alpha = std::clamp((1 - d) * 4, 0.f, 1.f);
             uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = static_cast<uint8_t>(255 - index * 30), p[1] = static_cast<uint8_t>(80 + index * 25);
+            p[0] = static_cast<uint8_t>(255 - index * 30),
+            p[1] = static_cast<uint8_t>(80 + index * 25);
             p[2] = static_cast<uint8_t>(100 + index * 20), p[3] = static_cast<uint8_t>(alpha * 255);
         }
     }

@@ -86,8 +86,7 @@ GLuint RawSprites::addTexture(const std::vector<uint8_t>& rgba, int width, int h
     return texture;
 }
 
-void RawSprites::beginFrame(int pixelsWide, int pixelsHigh, float designWidth,
-                            float designHeight) {
+void RawSprites::beginFrame(int pixelsWide, int pixelsHigh, float designWidth, float designHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pixelsWide, pixelsHigh);
     glDisable(GL_SCISSOR_TEST);
@@ -112,8 +111,8 @@ void RawSprites::draw(GLuint texture, const std::vector<RawRect>& quads, bool bl
     for (const RawRect& q : quads) {
         float left = q.x, right = q.x + q.width, bottom = q.y, top = q.y + q.height;
         // Texture rows run from the picture's top.
-        vertices_.insert(vertices_.end(), {left, bottom, 0, 1, right, bottom, 1, 1, left, top, 0,
-                                           0, right, top, 1, 0});
+        vertices_.insert(vertices_.end(), {left, bottom, 0, 1, right, bottom, 1, 1, left, top, 0, 0,
+                                           right, top, 1, 0});
     }
     if (blend) {
         glEnable(GL_BLEND);

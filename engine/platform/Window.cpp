@@ -37,7 +37,7 @@ Window* Window::create(const std::string& title, int width, int height,
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // 2D: nothing tests depth
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);    // 2D: nothing tests depth
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // clipping
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 

@@ -9,11 +9,11 @@ namespace engine {
 // A framebuffer the renderer draws into while its queue executes: the window
 // or an off-screen canvas.
 struct DrawSurface {
-    unsigned framebuffer = 0;  // GL name; 0 = the window
-    Rect viewport;             // pixels from the framebuffer's lower-left corner
-    float pixelsPerPoint = 1;  // world points to pixels (canvases: 1)
-    int stencilDepth = 0;      // clipping levels in use on this surface's stencil
-    unsigned invertedLevels = 0;  // bit n - 1 set: level n shows where its stencil did not draw
+    unsigned framebuffer = 0;       // GL name; 0 = the window
+    Rect viewport;                  // pixels from the framebuffer's lower-left corner
+    float pixelsPerPoint = 1;       // world points to pixels (canvases: 1)
+    int stencilDepth = 0;           // clipping levels in use on this surface's stencil
+    unsigned invertedLevels = 0;    // bit n - 1 set: level n shows where its stencil did not draw
     bool stencilUndefined = false;  // the window at a frame's start: cleared before first use
 };
 

@@ -198,7 +198,7 @@ TEST_F(ClippingNodeTest, EachLevelLeavesTheStencilClearForTheNext) {
     for (int round = 0; round < 2; ++round) {  // the second frame starts from the first's stencil
         SCOPED_TRACE(round);
         frame();
-        EXPECT_EQ(pixelAt(40, 40), kRed);    // inside the first stencil
+        EXPECT_EQ(pixelAt(40, 40), kRed);      // inside the first stencil
         EXPECT_EQ(pixelAt(220, 220), kWhite);  // the hole
         EXPECT_EQ(pixelAt(300, 100), kRed);
         first->setPosition(100, 0);
