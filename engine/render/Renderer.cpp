@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
@@ -42,6 +43,18 @@ double coveredPixels(const Quad& quad, const Mat4& projection, const Size& viewp
     return static_cast<double>(clippedArea * quadArea / boxArea) / 4 * viewport.width *
            viewport.height;
 }
+bool isTinted(const Quad& quad) {
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        if ((v->r & v->g & v->b & v->a) != 255)
+            return true;
+    }
+    return false;
+}
+
+bool isTranslucent(const Quad& quad) {
+    return (quad.bl.a & quad.br.a & quad.tl.a & quad.tr.a) != 255;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -108,7 +121,7 @@ void Renderer::setProjection(const Mat4& projection) {
 void Renderer::invalidateState() {
     appliedState_ = nullptr;
     boundTexture_ = 0;
-    appliedBlend_ = {0, 0};
+    appliedBlend_.reset();
 }
 
 // --- 2. Batching -------------------------------------------------------------------------
@@ -131,12 +144,14 @@ void Renderer::flush() {
 
     // Textures made or changed since the last flush rebind unit 0 behind our back.
     invalidateState();
+    spriteProgram_ = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
     bindBuffers();
     for (const Item& item : items) {
         if (item.isCommand) {
             drawBatch();
             commands[item.index]();
             bindBuffers();
+            appliedBlend_.reset();  // commands may change blending
             continue;
         }
         const QuadItem& q = quads[item.index];
@@ -149,9 +164,14 @@ void Renderer::flush() {
         batchTexture_ = q.texture;
         batchState_ = q.state;
         batchBlend_ = q.blend;
+        batchTinted_ = batchTinted_ || isTinted(q.quad);
+        batchTranslucent_ = batchTranslucent_ || isTranslucent(q.quad);
         batch_.insert(batch_.end(), {q.quad.bl, q.quad.br, q.quad.tl, q.quad.tr});
     }
     drawBatch();
+    if (appliedBlend_ == BlendFunc::DISABLE)
+        glEnable(GL_BLEND);  // whatever draws next outside the queue expects blending on
+    appliedBlend_.reset();
     flushing_ = false;
 }
 
@@ -195,13 +215,16 @@ void Renderer::bindBuffers() {
 void Renderer::drawBatch() {
     if (batch_.empty())
         return;
-    if (!(batchBlend_ == appliedBlend_)) {
-        glBlendFunc(batchBlend_.src, batchBlend_.dst);
-        appliedBlend_ = batchBlend_;
-    }
-    if (batchState_ != appliedState_ || projectionChanged_) {
-        batchState_->apply(projection_);
-        appliedState_ = batchState_;
+    bool sprite = batchState_->getProgram() == spriteProgram_;
+    bool opaque = sprite && batchBlend_ == BlendFunc::ALPHA_PREMULTIPLIED && !batchTranslucent_ &&
+                  batchTexture_->isOpaque();
+    applyBlend(opaque ? BlendFunc::DISABLE : batchBlend_);
+    ProgramState* state = programStateForBatch();
+    stats_.unblendedDrawCalls += opaque ? 1 : 0;
+    stats_.untintedDrawCalls += state == untintedState_.get() ? 1 : 0;
+    if (state != appliedState_ || projectionChanged_) {
+        state->apply(projection_);
+        appliedState_ = state;
         projectionChanged_ = false;
     }
     if (batchTexture_->getName() != boundTexture_) {
@@ -216,6 +239,34 @@ void Renderer::drawBatch() {
                    nullptr);
     ++stats_.drawCalls;
     batch_.clear();
+    batchTinted_ = false;
+    batchTranslucent_ = false;
+}
+
+void Renderer::applyBlend(BlendFunc blend) {
+    if (appliedBlend_ == blend)
+        return;
+    if (blend == BlendFunc::DISABLE) {
+        glDisable(GL_BLEND);  // (ONE, ZERO) replaces: the same without reading the target
+    } else {
+        if (!appliedBlend_ || appliedBlend_ == BlendFunc::DISABLE)
+            glEnable(GL_BLEND);
+        glBlendFunc(blend.src, blend.dst);
+    }
+    appliedBlend_ = blend;
+}
+
+ProgramState* Renderer::programStateForBatch() {
+    if (batchTinted_ || batchState_->getProgram() != spriteProgram_)
+        return batchState_;
+    if (!untintedState_) {
+        ShaderProgram* untinted =
+            ProgramCache::getInstance().getProgram(ProgramCache::kUntintedSpriteProgram);
+        if (!untinted)
+            return batchState_;
+        untintedState_ = ProgramState::forProgram(untinted);
+    }
+    return untintedState_.get();
 }
 
 // --- 3. Frame set-up --------------------------------------------------------------------

@@ -16,6 +16,7 @@
 namespace engine {
 
 class ProgramState;
+class ShaderProgram;
 class Texture;
 
 // One corner of a sprite quad: world position, premultiplied colour, texture
@@ -37,7 +38,11 @@ struct Quad {
 //   1. Queueing: quads and commands (arbitrary GL work such as stencil or
 //      canvas switches), kept in submission order.
 //   2. Batching: consecutive quads with the same texture, program state and
-//      blend function become one draw call.
+//      blend function become one draw call. A batch of the sprite program whose
+//      quads are all untinted (opaque white) draws with the untinted sprite
+//      program (no colour multiply); one whose picture and quad colours are all
+//      opaque, with the default blend, draws without blending. Both give the
+//      same pixels.
 //   3. Frame set-up: clearing and the letterboxed viewport.
 // The queue holds a reference to each texture and program state it will draw
 // with, so a sprite may die before its quads are drawn.
@@ -99,6 +104,9 @@ class Renderer {
 
     void drawBatch();
     void bindBuffers();
+    void applyBlend(BlendFunc blend);
+    // The state a batch of `batchState_` draws with (the untinted one when it may).
+    ProgramState* programStateForBatch();
 
     // Queue
     std::vector<Item> items_;
@@ -114,11 +122,15 @@ class Renderer {
     Texture* batchTexture_ = nullptr;
     ProgramState* batchState_ = nullptr;
     BlendFunc batchBlend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool batchTinted_ = false;       // a corner colour is not opaque white
+    bool batchTranslucent_ = false;  // a corner colour has alpha below 255
+    ShaderProgram* spriteProgram_ = nullptr;
+    RefPtr<ProgramState> untintedState_;
     Mat4 projection_;
     bool projectionChanged_ = true;
     ProgramState* appliedState_ = nullptr;
     unsigned boundTexture_ = 0;
-    BlendFunc appliedBlend_{0, 0};
+    std::optional<BlendFunc> appliedBlend_;  // none: not known
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     bool flushing_ = false;
