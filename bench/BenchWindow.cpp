@@ -22,6 +22,7 @@ engine::Size useWindow(int width, int height) {
         options.headless = true;
         window.reset(engine::Window::create("bench", width, height, options));
     }
+    window->makeCurrent();  // a benchmark before may have drawn into a window of its own
     auto* director = engine::Director::getInstance();
     director->purge();
     engine::View* view = engine::View::createWithWindow(window.get());
