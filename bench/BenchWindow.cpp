@@ -38,19 +38,37 @@ void finishSetUp() {
     glFinish();
 }
 
-FrameMeter::FrameMeter() {
+namespace {
+
+template <class Work>
+double millisecondsOf(Work work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+FrameMeter::FrameMeter() : floor_(std::make_unique<FillFloor>()) {
     finishSetUp();
 }
 
+FrameMeter::~FrameMeter() = default;
+
 void FrameMeter::frame() {
     auto* director = engine::Director::getInstance();
-    auto start = std::chrono::steady_clock::now();
-    director->mainLoop(1.f / 60);
-    glFinish();
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    milliseconds_ += millisecondsOf([director] {
+        director->mainLoop(1.f / 60);
+        glFinish();
+    });
     ++frames_;
-    milliseconds_ += elapsed.count();
     const engine::FrameStats& stats = director->getFrameStats();
+    engine::Size window = director->getOpenGLView()->getFrameSize();
+    double overdraw = stats.pixelsFilled / (window.width * window.height);
+    floorMilliseconds_ += millisecondsOf([&] {
+        floor_->frame(static_cast<int>(window.width), static_cast<int>(window.height), overdraw);
+    });
     pixels_ += stats.pixelsFilled;
     drawCalls_ += stats.drawCalls;
     mostDrawCalls_ = std::max(mostDrawCalls_, stats.drawCalls);
@@ -62,21 +80,13 @@ void FrameMeter::report(benchmark::State& state) const {
     engine::Size window = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
     double overdraw = pixels_ / frames_ / (window.width * window.height);
     double perFrame = milliseconds_ / frames_;
-    double floor =
-        fillFloorMs(static_cast<int>(window.width), static_cast<int>(window.height), overdraw);
+    double floor = floorMilliseconds_ / frames_;
     state.counters["ms_per_frame"] = perFrame;
     state.counters["floor_ms"] = floor;
     state.counters["vs_floor"] = perFrame / floor;
     state.counters["overdraw"] = overdraw;
     state.counters["draw_calls"] = drawCalls_ / frames_;
     state.counters["draw_calls_max"] = mostDrawCalls_;
-}
-
-void reportFrameAndPurge(benchmark::State& state) {
-    auto* director = engine::Director::getInstance();
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
-    state.counters["quads"] = director->getFrameStats().quads;
-    director->purge();
 }
 
 void measureFrames(benchmark::State& state) {

@@ -2,9 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/math/Size.h"
 
 namespace bench {
+
+class FillFloor;
 
 // Makes sure an offscreen window of `width` x `height` pixels exists, with the
 // director's view over it and the design resolution the game would choose
@@ -16,27 +20,28 @@ engine::Size useWindow(int width, int height);
 // that timing starts from an idle pipeline.
 void finishSetUp();
 
-// Times the director's frames one at a time, each drawn to the end, and reports
-// them beside the fill floor of the same overdraw measured in the same run:
-// ms_per_frame, floor_ms, vs_floor (= ms_per_frame / floor_ms), overdraw (pixels
-// the quads cover per window pixel) and the mean and most draw calls a frame.
+// Times the director's frames one at a time, each drawn to the end, and after
+// each one a fill-floor frame of the same overdraw (so both see the same load),
+// and reports ms_per_frame, floor_ms, vs_floor (= ms_per_frame / floor_ms),
+// overdraw (pixels the quads cover per window pixel) and the mean and most
+// draw calls a frame.
 class FrameMeter {
   public:
     FrameMeter();
+    ~FrameMeter();
     // Runs and finishes one frame of the director.
     void frame();
     void report(benchmark::State& state) const;
 
   private:
+    std::unique_ptr<FillFloor> floor_;
     int frames_ = 0;
     double milliseconds_ = 0;
+    double floorMilliseconds_ = 0;
     double pixels_ = 0;
     double drawCalls_ = 0;
     unsigned mostDrawCalls_ = 0;
 };
-
-// Reports the last frame's draw calls and quads, then purges the director.
-void reportFrameAndPurge(benchmark::State& state);
 
 // Times frames of the running scene with a FrameMeter, reports, and purges the director.
 void measureFrames(benchmark::State& state);

@@ -1,7 +1,6 @@
 #include "bench/RawSprites.h"
 
-#include <chrono>
-#include <cmath>
+#include <algorithm>
 
 namespace bench {
 
@@ -126,30 +125,22 @@ void RawSprites::draw(GLuint texture, const std::vector<RawRect>& quads, bool bl
                    nullptr);
 }
 
-double fillFloorMs(int pixelsWide, int pixelsHigh, double overdraw) {
-    RawSprites raw;
-    std::vector<uint8_t> opaque(64 * 64 * 4, 255), translucent(64 * 64 * 4, 128);
-    GLuint background = raw.addTexture(opaque, 64, 64);
-    GLuint layer = raw.addTexture(translucent, 64, 64);
+FillFloor::FillFloor() {
+    opaque_ = raw_.addTexture(std::vector<uint8_t>(64 * 64 * 4, 255), 64, 64);
+    translucent_ = raw_.addTexture(std::vector<uint8_t>(64 * 64 * 4, 128), 64, 64);
+}
+
+void FillFloor::frame(int pixelsWide, int pixelsHigh, double overdraw) {
     auto w = static_cast<float>(pixelsWide), h = static_cast<float>(pixelsHigh);
-    std::vector<RawRect> blended;
+    raw_.beginFrame(pixelsWide, pixelsHigh, w, h);
+    raw_.draw(opaque_, {{0, 0, w, h * static_cast<float>(std::min(overdraw, 1.0))}}, false);
+    layers_.clear();
     for (double left = overdraw - 1; left > 0; left -= 1)
-        blended.push_back({0, 0, w, h * static_cast<float>(std::min(left, 1.0))});
-    auto frame = [&] {
-        raw.beginFrame(pixelsWide, pixelsHigh, w, h);
-        raw.draw(background, {{0, 0, w, h * static_cast<float>(std::min(overdraw, 1.0))}}, false);
-        if (!blended.empty())
-            raw.draw(layer, blended, true);
-        glFinish();
-    };
-    frame();  // uploads and first use stay out of the timing
-    constexpr int kFrames = 30;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        frame();
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        layers_.push_back({0, 0, w, h * static_cast<float>(std::min(left, 1.0))});
+    if (!layers_.empty())
+        raw_.draw(translucent_, layers_, true);
+    glFinish();
     glEnable(GL_BLEND);
-    return elapsed.count() / kFrames;
 }
 
 }  // namespace bench

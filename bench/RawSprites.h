@@ -41,9 +41,21 @@ class RawSprites {
     std::vector<float> vertices_;
 };
 
-// The cost of filling `overdraw` windows of pixels with full-window textured
-// quads (the first opaque, the rest blended), the least a screen that covers as
-// many pixels can take. Returns milliseconds per frame (each finished).
-double fillFloorMs(int pixelsWide, int pixelsHigh, double overdraw);
+// Frames that fill `overdraw` windows of pixels with full-window textured
+// quads, the first opaque and the rest blended: the least a screen whose quads
+// cover as many pixels can cost.
+class FillFloor {
+  public:
+    FillFloor();
+    // Draws one such frame over a window of `pixelsWide` x `pixelsHigh` and
+    // waits until it is drawn.
+    void frame(int pixelsWide, int pixelsHigh, double overdraw);
+
+  private:
+    RawSprites raw_;
+    GLuint opaque_ = 0;
+    GLuint translucent_ = 0;
+    std::vector<RawRect> layers_;
+};
 
 }  // namespace bench
