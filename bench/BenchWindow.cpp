@@ -3,7 +3,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "bench/RawSprites.h"
@@ -37,18 +36,6 @@ engine::Size useWindow(int width, int height) {
 void finishSetUp() {
     glFinish();
 }
-
-namespace {
-
-template <class Work>
-double millisecondsOf(Work work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-}  // namespace
 
 FrameMeter::FrameMeter() : floor_(std::make_unique<FillFloor>()) {
     finishSetUp();

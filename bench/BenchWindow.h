@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/math/Size.h"
@@ -15,6 +16,15 @@ class FillFloor;
 // (640 points wide or 960 high, widened to the window's shape). Every frame
 // queued so far is finished. Returns the design size.
 engine::Size useWindow(int width, int height);
+
+// How long `work` takes, in milliseconds.
+template <class Work>
+double millisecondsOf(Work work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 // Waits until the GPU has drawn everything queued (set-up frames, uploads), so
 // that timing starts from an idle pipeline.

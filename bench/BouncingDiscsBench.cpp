@@ -8,7 +8,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -162,14 +161,6 @@ class RawScene {
     std::vector<bench::RawRect> quads_;
 };
 
-template <class Frame>
-double timed(Frame frame) {
-    auto start = std::chrono::steady_clock::now();
-    frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 void BM_BouncingDiscsEngineVsRaw(benchmark::State& state) {
     Size window(static_cast<float>(state.range(0)), static_cast<float>(state.range(1)));
     Size design = bench::useWindow(static_cast<int>(window.width), static_cast<int>(window.height));
@@ -184,8 +175,8 @@ void BM_BouncingDiscsEngineVsRaw(benchmark::State& state) {
     bench::finishSetUp();
     double engineMs = 0, rawMs = 0;
     for (auto _ : state) {
-        engineMs += timed([&] { engineScene.frame(); });
-        rawMs += timed([&] { rawScene.frame(); });
+        engineMs += bench::millisecondsOf([&] { engineScene.frame(); });
+        rawMs += bench::millisecondsOf([&] { rawScene.frame(); });
     }
     auto frames = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engineMs / frames;
