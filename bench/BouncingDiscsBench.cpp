@@ -2,7 +2,8 @@
 // 1024 x 2048 background stretched over the window and 60 soft discs of
 // 150 x 150 points from 6 pictures, bouncing. Frames of the two alternate in
 // one run, each finished before the next; reports both in milliseconds per
-// frame and their ratio (engine_vs_raw).
+// frame, their ratio (engine_vs_raw) and the pixels in which their first
+// frames differ (differing_pixels).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -14,6 +15,7 @@
 #include "bench/BenchWindow.h"
 #include "bench/RawSprites.h"
 #include "engine/app/Director.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -170,8 +172,16 @@ void BM_BouncingDiscsEngineVsRaw(benchmark::State& state) {
         discs.push_back(disc(i));
     EngineScene engineScene(design, back, discs);
     RawScene rawScene(window, design, back, discs);
-    engineScene.frame();  // uploads and first use stay out of the timing
+    // Uploads and first use stay out of the timing; the first frames of both,
+    // with the discs in the same places, show whether they draw alike.
+    auto w = static_cast<int>(window.width), h = static_cast<int>(window.height);
+    engineScene.frame();
+    std::vector<uint8_t> enginePixels = Window::readPixels(0, 0, w, h);
     rawScene.frame();
+    std::vector<uint8_t> rawPixels = Window::readPixels(0, 0, w, h);
+    long differing = 0;
+    for (size_t i = 0; i < enginePixels.size(); i += 4)
+        differing += std::equal(&enginePixels[i], &enginePixels[i] + 4, &rawPixels[i]) ? 0 : 1;
     bench::finishSetUp();
     double engineMs = 0, rawMs = 0;
     for (auto _ : state) {
@@ -182,6 +192,7 @@ void BM_BouncingDiscsEngineVsRaw(benchmark::State& state) {
     state.counters["engine_ms"] = engineMs / frames;
     state.counters["raw_ms"] = rawMs / frames;
     state.counters["engine_vs_raw"] = engineMs / rawMs;
+    state.counters["differing_pixels"] = static_cast<double>(differing);
     state.counters["draw_calls"] = Director::getInstance()->getFrameStats().drawCalls;
     Director::getInstance()->purge();
 }
