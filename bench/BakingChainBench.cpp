@@ -7,8 +7,6 @@
 // draw calls of a frame (the mean and the most over the run).
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -84,43 +82,23 @@ void drag(Vec2 from, Vec2 to) {
     frames(1);
 }
 
-// Draw calls per frame over a run.
-class DrawCalls {
-  public:
-    void add() {
-        unsigned calls = director()->getFrameStats().drawCalls;
-        sum_ += calls;
-        most_ = std::max(most_, calls);
-    }
-    void report(benchmark::State& state) const {
-        state.counters["draw_calls"] = sum_ / static_cast<double>(state.iterations());
-        state.counters["draw_calls_max"] = most_;
-    }
-
-  private:
-    double sum_ = 0;
-    unsigned most_ = 0;
-};
-
 // Runs one frame per iteration after `input`; `done` says when to set up again with `restart`.
 void measure(benchmark::State& state, const std::function<void(long)>& input,
              const std::function<bool()>& done, const std::function<void()>& restart) {
-    DrawCalls calls;
+    bench::FrameMeter meter;
     long frame = 0;
     for (auto _ : state) {
         if (done()) {
             state.PauseTiming();
             restart();
             frame = 0;
-            glFinish();  // the set-up's drawing stays out of the timed frames
+            bench::finishSetUp();  // the set-up's drawing stays out of the timed frames
             state.ResumeTiming();
         }
         input(frame++);
-        director()->mainLoop(kFrame);
-        glFinish();
-        calls.add();
+        meter.frame();
     }
-    calls.report(state);
+    meter.report(state);
     director()->purge();
 }
 

@@ -49,6 +49,7 @@ UnitSelView* openPanel(Layer* layer, int type) {
 void BM_OpenUnitPanel(benchmark::State& state) {
     Layer* layer = showStrip();
     int type = 0;
+    bench::finishSetUp();
     for (auto _ : state) {
         UnitSelView* panel = openPanel(layer, type);
         benchmark::DoNotOptimize(panel);

@@ -6,8 +6,6 @@
 // draw calls and quads).
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -81,16 +79,17 @@ void BM_CarouselDragFrame(benchmark::State& state) {
     input->dispatchTouchMoved(0, start - Vec2(10, 0));  // past the drag threshold
     director->mainLoop(1.f / 60);
     float x = start.x - 10, step = -4;
+    bench::FrameMeter meter;
     for (auto _ : state) {
         if (x < start.x - 400 || x > start.x)
             step = -step;  // back and forth over the first pictures
         x += step;
         input->dispatchTouchMoved(0, {x, start.y});
-        director->mainLoop(1.f / 60);
-        glFinish();
+        meter.frame();
     }
     input->dispatchTouchEnded(0, {x, start.y});
-    bench::reportFrameAndPurge(state);
+    meter.report(state);
+    director->purge();
 }
 
 }  // namespace

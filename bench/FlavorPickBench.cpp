@@ -4,8 +4,6 @@
 // mean and the most over the run while scrolling).
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 
 #include "app/VisibleRect.h"
@@ -39,20 +37,15 @@ void BM_FlavorPickScrolling(benchmark::State& state) {
     Director* director = Director::getInstance();
     RETableView* table = layer->getTableView();
     bool down = true;
-    double drawCalls = 0;
-    unsigned mostDrawCalls = 0;
+    bench::FrameMeter meter;
     for (auto _ : state) {
         if (!table->isAnimatingOffset()) {
             table->setContentOffsetInDuration(down ? Vec2(0, 100) : Vec2(0, -400), 0.5f);
             down = !down;
         }
-        director->mainLoop(1.f / 60);
-        glFinish();
-        drawCalls += director->getFrameStats().drawCalls;
-        mostDrawCalls = std::max(mostDrawCalls, director->getFrameStats().drawCalls);
+        meter.frame();
     }
-    state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
-    state.counters["draw_calls_max"] = mostDrawCalls;
+    meter.report(state);
     director->purge();
 }
 

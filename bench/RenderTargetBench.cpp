@@ -79,6 +79,7 @@ void BM_BrushStrokeIntoCanvas(benchmark::State& state) {
     uniforms->setUniformTexture("s_target", target.get());
     uniforms->setUniformVec2("v_brushSize", {60, 60});
     uniforms->setUniformVec2("v_targetSize", {400, 300});
+    bench::finishSetUp();
     for (auto _ : state) {
         for (int i = 0; i < kDabs; ++i) {
             Vec2 at(50 + 7.5f * static_cast<float>(i),
@@ -119,6 +120,7 @@ void BM_FrameWithCanvasSave(benchmark::State& state) {
     canvas->end();
     director->mainLoop(1.f / 60);
     bool ok = true;
+    bench::finishSetUp();
     for (auto _ : state) {
         if (save)
             canvas->saveToFile("favImage_bench.png",

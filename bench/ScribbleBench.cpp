@@ -70,6 +70,7 @@ void BM_ScribbleStroke(benchmark::State& state) {
         float t = static_cast<float>(i) / kDabs;
         stroke.emplace_back(40 + 300 * t, size.height / 2 + 80 * std::sin(6.28f * t));
     }
+    bench::finishSetUp();
     for (auto _ : state) {
         scribble->setTarget(target.get());
         scribble->paint(target.get(), canvas.get(), stroke);
@@ -94,6 +95,7 @@ void BM_CoatingViewDrag(benchmark::State& state) {
     director->runWithScene(scene);
     director->mainLoop(1.f / 60);
     EventDispatcher* dispatcher = director->getEventDispatcher();
+    bench::finishSetUp();
     for (auto _ : state) {
         Vec2 start = offset + Vec2(166, 512);
         dispatcher->dispatchTouchBegan(0, start);
@@ -122,6 +124,7 @@ void BM_EatBite(benchmark::State& state) {
     view->allowEat();
     EventDispatcher* dispatcher = director->getEventDispatcher();
     int i = 0;
+    bench::finishSetUp();
     for (auto _ : state) {
         Vec2 at(design.width / 2 + static_cast<float>(i % 7) * 20, design.height / 2);
         dispatcher->dispatchTouchBegan(0, at);
@@ -150,6 +153,7 @@ void BM_EatSnapshot(benchmark::State& state) {
     }
     director->runWithScene(scene);
     director->mainLoop(1.f / 60);
+    bench::finishSetUp();
     for (auto _ : state) {
         view->allowEat();
         glFinish();

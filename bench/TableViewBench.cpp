@@ -4,8 +4,6 @@
 // Reports milliseconds per frame and the cells that exist at the end.
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <vector>
 
 #include "bench/BenchWindow.h"
@@ -55,16 +53,16 @@ void BM_ScrollingTable(benchmark::State& state) {
     director->mainLoop(1.f / 60);
     float low = table->minContainerOffset().y;
     float y = low;
+    bench::FrameMeter meter;
     for (auto _ : state) {
         y += 37;
         if (y > 0)
             y = low;
         table->setContentOffset({0, y});
-        director->mainLoop(1.f / 60);
-        glFinish();
+        meter.frame();
     }
+    meter.report(state);
     state.counters["cells"] = static_cast<double>(table->getContainer()->getChildrenCount());
-    state.counters["draw_calls"] = director->getFrameStats().drawCalls;
     director->purge();
 }
 

@@ -39,7 +39,8 @@ Window* Window::create(const std::string& title, int width, int height,
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);    // 2D: nothing tests depth
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // clipping
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -104,6 +105,10 @@ Size Window::getDrawableSize() const {
 
 void Window::swapBuffers() {
     SDL_GL_SwapWindow(window_);
+    // Offscreen swaps return at once: without waiting, the loop runs frames
+    // ahead of the driver and its queued work grows without bound.
+    if (headless_)
+        glFinish();
 }
 
 std::vector<uint8_t> Window::readPixels(int x, int y, int width, int height) {

@@ -19,7 +19,8 @@ struct WindowOptions {
 };
 
 // An SDL window with the process's OpenGL ES 2 context (RGBA8 with an 8-bit
-// stencil) current on it.
+// stencil, no depth buffer) current on it. Headless, each swap waits until the
+// frame is drawn.
 //
 // The GL context is made with the first window and kept for the whole process,
 // so textures and programs stay valid when windows come and go.

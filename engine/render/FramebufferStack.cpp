@@ -1,5 +1,7 @@
 #include "engine/render/FramebufferStack.h"
 
+#include <algorithm>
+
 #include "engine/render/internal/GL.h"
 
 namespace engine {
@@ -24,7 +26,7 @@ void FramebufferStack::push(const DrawSurface& surface) {
                static_cast<GLsizei>(surface.viewport.size.width),
                static_cast<GLsizei>(surface.viewport.size.height));
     glDisable(GL_SCISSOR_TEST);
-    applyStencilTest(surface.stencilDepth);
+    applyStencilTest(surface);
 }
 
 void FramebufferStack::pop() {
@@ -40,7 +42,7 @@ void FramebufferStack::pop() {
         glDisable(GL_SCISSOR_TEST);
     }
     glScissor(below.scissorBox[0], below.scissorBox[1], below.scissorBox[2], below.scissorBox[3]);
-    applyStencilTest(current().stencilDepth);
+    applyStencilTest(current());
 }
 
 Rect FramebufferStack::worldToPixels(const Rect& world) {
@@ -51,7 +53,8 @@ Rect FramebufferStack::worldToPixels(const Rect& world) {
             world.size.height * scale};
 }
 
-void FramebufferStack::applyStencilTest(int depth) {
+void FramebufferStack::applyStencilTest(const DrawSurface& surface) {
+    int depth = std::min(surface.stencilDepth, kMaxStencilDepth);
     if (depth <= 0) {
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);  // so frame and canvas clears reach every bit
@@ -59,7 +62,7 @@ void FramebufferStack::applyStencilTest(int depth) {
     }
     auto bits = static_cast<GLuint>((1u << depth) - 1);
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(bits), bits);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(bits & ~surface.invertedLevels), bits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
 }

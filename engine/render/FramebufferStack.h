@@ -9,10 +9,12 @@ namespace engine {
 // A framebuffer the renderer draws into while its queue executes: the window
 // or an off-screen canvas.
 struct DrawSurface {
-    unsigned framebuffer = 0;  // GL name; 0 = the window
-    Rect viewport;             // pixels from the framebuffer's lower-left corner
-    float pixelsPerPoint = 1;  // world points to pixels (canvases: 1)
-    int stencilDepth = 0;      // clipping levels in use on this surface's stencil
+    unsigned framebuffer = 0;       // GL name; 0 = the window
+    Rect viewport;                  // pixels from the framebuffer's lower-left corner
+    float pixelsPerPoint = 1;       // world points to pixels (canvases: 1)
+    int stencilDepth = 0;           // clipping levels in use on this surface's stencil
+    unsigned invertedLevels = 0;    // bit n - 1 set: level n shows where its stencil did not draw
+    bool stencilUndefined = false;  // the window at a frame's start: cleared before first use
 };
 
 // The surfaces in use while the renderer executes its queue, the window at the
@@ -39,10 +41,11 @@ class FramebufferStack {
     // A rectangle of world points as pixels of the current surface (for scissor boxes).
     Rect worldToPixels(const Rect& world);
 
-    // Sets the stencil test for drawing inside `depth` nested clipping levels:
+    // Sets the stencil test for drawing inside `surface`'s open clipping levels:
     // level n owns stencil bit n - 1, and a pixel is drawn only where every
-    // level's bit is set. Depth 0 switches the test off.
-    static void applyStencilTest(int depth);
+    // level lets it through (its bit set, or clear for an inverted level).
+    // No open level switches the test off.
+    static void applyStencilTest(const DrawSurface& surface);
     // Clipping levels one stencil buffer can hold.
     static constexpr int kMaxStencilDepth = 8;
 

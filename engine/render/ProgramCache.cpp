@@ -16,13 +16,16 @@ ShaderProgram* ProgramCache::getProgram(const std::string& key) {
     auto it = programs_.find(key);
     if (it != programs_.end())
         return it->second.get();
+    ShaderProgram* program = nullptr;
     if (key == kSpriteProgram) {
-        ShaderProgram* program = ShaderProgram::create(
-            ShaderProgram::standardVertexSource(), ShaderProgram::standardFragmentSource(), key);
-        addProgram(program, key);
-        return program;
+        program = ShaderProgram::create(ShaderProgram::standardVertexSource(),
+                                        ShaderProgram::standardFragmentSource(), key);
+    } else if (key == kUntintedSpriteProgram) {
+        program = ShaderProgram::create(ShaderProgram::untintedVertexSource(),
+                                        ShaderProgram::untintedFragmentSource(), key);
     }
-    return nullptr;
+    addProgram(program, key);
+    return program;
 }
 
 void ProgramCache::removeProgram(const std::string& key) {

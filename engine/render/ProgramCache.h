@@ -13,10 +13,12 @@ class ProgramCache {
   public:
     static ProgramCache& getInstance();
     static constexpr const char* kSpriteProgram = "engine.sprite";
+    // The sprite program without the colour multiply, for untinted quads.
+    static constexpr const char* kUntintedSpriteProgram = "engine.sprite.untinted";
 
     // Stores `program` under `key`, replacing any program there.
     void addProgram(ShaderProgram* program, const std::string& key);
-    // The program under `key`, or null. The sprite program is built on first use.
+    // The program under `key`, or null. The sprite programs are built on first use.
     ShaderProgram* getProgram(const std::string& key);
     void removeProgram(const std::string& key);
 

@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
@@ -13,6 +15,46 @@ namespace engine {
 namespace {
 // 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
 constexpr size_t kMaxQuadsPerDraw = 16384;
+
+// Pixels of a `viewport` that `quad` covers under `projection`: the area of its
+// bounding box clipped to the viewport, times the share of the box the quad
+// fills (exact for unrotated quads).
+double coveredPixels(const Quad& quad, const Mat4& projection, const Size& viewport) {
+    const float* m = projection.data();
+    float minX = 1, maxX = -1, minY = 1, maxY = -1;
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        float x = m[0] * v->x + m[4] * v->y + m[12];
+        float y = m[1] * v->x + m[5] * v->y + m[13];
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    float boxArea = (maxX - minX) * (maxY - minY);
+    if (boxArea <= 0)
+        return 0;
+    float clippedArea = std::max(0.f, std::min(maxX, 1.f) - std::max(minX, -1.f)) *
+                        std::max(0.f, std::min(maxY, 1.f) - std::max(minY, -1.f));
+    // Twice the area of triangle bl-br-tl (in NDC), the whole parallelogram.
+    float ax = m[0] * (quad.br.x - quad.bl.x) + m[4] * (quad.br.y - quad.bl.y);
+    float ay = m[1] * (quad.br.x - quad.bl.x) + m[5] * (quad.br.y - quad.bl.y);
+    float bx = m[0] * (quad.tl.x - quad.bl.x) + m[4] * (quad.tl.y - quad.bl.y);
+    float by = m[1] * (quad.tl.x - quad.bl.x) + m[5] * (quad.tl.y - quad.bl.y);
+    float quadArea = std::abs(ax * by - ay * bx);
+    // NDC spans 2 x 2 over the viewport.
+    return static_cast<double>(clippedArea * quadArea / boxArea) / 4 * viewport.width *
+           viewport.height;
+}
+bool isTinted(const Quad& quad) {
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        if ((v->r & v->g & v->b & v->a) != 255)
+            return true;
+    }
+    return false;
+}
+
+bool isTranslucent(const Quad& quad) {
+    return (quad.bl.a & quad.br.a & quad.tl.a & quad.tr.a) != 255;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -47,6 +89,27 @@ void Renderer::addCommand(std::function<void()> command) {
     commands_.push_back(std::move(command));
 }
 
+std::optional<Rect> Renderer::boundsOfQuadsSince(size_t first) const {
+    if (first > items_.size())
+        return std::nullopt;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (size_t i = first; i < items_.size(); ++i) {
+        if (items_[i].isCommand)
+            return std::nullopt;
+        const Quad& q = quads_[items_[i].index].quad;
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            if (!any) {
+                minX = maxX = v->x, minY = maxY = v->y;
+                any = true;
+            }
+            minX = std::min(minX, v->x), maxX = std::max(maxX, v->x);
+            minY = std::min(minY, v->y), maxY = std::max(maxY, v->y);
+        }
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void Renderer::setProjection(const Mat4& projection) {
     queuedProjection_ = projection;
     addCommand([this, projection] {
@@ -58,7 +121,7 @@ void Renderer::setProjection(const Mat4& projection) {
 void Renderer::invalidateState() {
     appliedState_ = nullptr;
     boundTexture_ = 0;
-    appliedBlend_ = {0, 0};
+    appliedBlend_.reset();
 }
 
 // --- 2. Batching -------------------------------------------------------------------------
@@ -81,15 +144,19 @@ void Renderer::flush() {
 
     // Textures made or changed since the last flush rebind unit 0 behind our back.
     invalidateState();
+    spriteProgram_ = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
     bindBuffers();
     for (const Item& item : items) {
         if (item.isCommand) {
             drawBatch();
             commands[item.index]();
             bindBuffers();
+            appliedBlend_.reset();  // commands may change blending
             continue;
         }
         const QuadItem& q = quads[item.index];
+        stats_.pixelsFilled +=
+            coveredPixels(q.quad, projection_, framebuffers_.current().viewport.size);
         bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&
                          q.blend == batchBlend_ && batch_.size() / 4 < kMaxQuadsPerDraw;
         if (!sameBatch)
@@ -97,9 +164,14 @@ void Renderer::flush() {
         batchTexture_ = q.texture;
         batchState_ = q.state;
         batchBlend_ = q.blend;
+        batchTinted_ = batchTinted_ || isTinted(q.quad);
+        batchTranslucent_ = batchTranslucent_ || isTranslucent(q.quad);
         batch_.insert(batch_.end(), {q.quad.bl, q.quad.br, q.quad.tl, q.quad.tr});
     }
     drawBatch();
+    if (appliedBlend_ == BlendFunc::DISABLE)
+        glEnable(GL_BLEND);  // whatever draws next outside the queue expects blending on
+    appliedBlend_.reset();
     flushing_ = false;
 }
 
@@ -143,13 +215,16 @@ void Renderer::bindBuffers() {
 void Renderer::drawBatch() {
     if (batch_.empty())
         return;
-    if (!(batchBlend_ == appliedBlend_)) {
-        glBlendFunc(batchBlend_.src, batchBlend_.dst);
-        appliedBlend_ = batchBlend_;
-    }
-    if (batchState_ != appliedState_ || projectionChanged_) {
-        batchState_->apply(projection_);
-        appliedState_ = batchState_;
+    bool sprite = batchState_->getProgram() == spriteProgram_;
+    bool opaque = sprite && batchBlend_ == BlendFunc::ALPHA_PREMULTIPLIED && !batchTranslucent_ &&
+                  batchTexture_->isOpaque();
+    applyBlend(opaque ? BlendFunc::DISABLE : batchBlend_);
+    ProgramState* state = programStateForBatch();
+    stats_.unblendedDrawCalls += opaque ? 1 : 0;
+    stats_.untintedDrawCalls += state == untintedState_.get() ? 1 : 0;
+    if (state != appliedState_ || projectionChanged_) {
+        state->apply(projection_);
+        appliedState_ = state;
         projectionChanged_ = false;
     }
     if (batchTexture_->getName() != boundTexture_) {
@@ -164,6 +239,34 @@ void Renderer::drawBatch() {
                    nullptr);
     ++stats_.drawCalls;
     batch_.clear();
+    batchTinted_ = false;
+    batchTranslucent_ = false;
+}
+
+void Renderer::applyBlend(BlendFunc blend) {
+    if (appliedBlend_ == blend)
+        return;
+    if (blend == BlendFunc::DISABLE) {
+        glDisable(GL_BLEND);  // (ONE, ZERO) replaces: the same without reading the target
+    } else {
+        if (!appliedBlend_ || appliedBlend_ == BlendFunc::DISABLE)
+            glEnable(GL_BLEND);
+        glBlendFunc(blend.src, blend.dst);
+    }
+    appliedBlend_ = blend;
+}
+
+ProgramState* Renderer::programStateForBatch() {
+    if (batchTinted_ || batchState_->getProgram() != spriteProgram_)
+        return batchState_;
+    if (!untintedState_) {
+        ShaderProgram* untinted =
+            ProgramCache::getInstance().getProgram(ProgramCache::kUntintedSpriteProgram);
+        if (!untinted)
+            return batchState_;
+        untintedState_ = ProgramState::forProgram(untinted);
+    }
+    return untintedState_.get();
 }
 
 // --- 3. Frame set-up --------------------------------------------------------------------
@@ -174,14 +277,15 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rec
     Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
     float pixelsPerPoint = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
     addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint] {
-        framebuffers_.reset({0, viewport, pixelsPerPoint, 0});
-        FramebufferStack::applyStencilTest(0);
+        DrawSurface window{0, viewport, pixelsPerPoint};
+        window.stencilUndefined = true;
+        framebuffers_.reset(window);
+        FramebufferStack::applyStencilTest(window);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, framebufferWidth, framebufferHeight);
         glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
                    static_cast<GLsizei>(viewport.size.width),
                    static_cast<GLsizei>(viewport.size.height));

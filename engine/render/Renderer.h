@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class ProgramState;
+class ShaderProgram;
 class Texture;
 
 // One corner of a sprite quad: world position, premultiplied colour, texture
@@ -36,7 +38,11 @@ struct Quad {
 //   1. Queueing: quads and commands (arbitrary GL work such as stencil or
 //      canvas switches), kept in submission order.
 //   2. Batching: consecutive quads with the same texture, program state and
-//      blend function become one draw call.
+//      blend function become one draw call. A batch of the sprite program whose
+//      quads are all untinted (opaque white) draws with the untinted sprite
+//      program (no colour multiply); one whose picture and quad colours are all
+//      opaque, with the default blend, draws without blending. Both give the
+//      same pixels.
 //   3. Frame set-up: clearing and the letterboxed viewport.
 // The queue holds a reference to each texture and program state it will draw
 // with, so a sprite may die before its quads are drawn.
@@ -55,6 +61,10 @@ class Renderer {
     void flush();
     // Quads and commands waiting.
     size_t queuedCount() const { return items_.size(); }
+    // The world-space box of the quads queued from item `first` on (empty when
+    // there are none); none when a command was queued among them or the queue
+    // was drawn meanwhile, since their placement is then unknown.
+    std::optional<Rect> boundsOfQuadsSince(size_t first) const;
 
     // Projection for the quads queued after this call.
     void setProjection(const Mat4& projection);
@@ -65,9 +75,10 @@ class Renderer {
     void invalidateState();
 
     // --- 3. Frame set-up ------------------------------------------------------------------
-    // Clears the whole framebuffer (`framebufferWidth` x `framebufferHeight`
-    // pixels) to black, then sets `viewport` (pixels) and an orthographic
-    // projection of `designSize` points.
+    // Clears the colour of the whole framebuffer (`framebufferWidth` x
+    // `framebufferHeight` pixels) to black, then sets `viewport` (pixels) and an
+    // orthographic projection of `designSize` points. The stencil is cleared by
+    // the frame's first clipping level, if it has one.
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
                     const Size& designSize);
     const Rect& getViewport() const { return viewport_; }
@@ -93,6 +104,9 @@ class Renderer {
 
     void drawBatch();
     void bindBuffers();
+    void applyBlend(BlendFunc blend);
+    // The state a batch of `batchState_` draws with (the untinted one when it may).
+    ProgramState* programStateForBatch();
 
     // Queue
     std::vector<Item> items_;
@@ -108,11 +122,15 @@ class Renderer {
     Texture* batchTexture_ = nullptr;
     ProgramState* batchState_ = nullptr;
     BlendFunc batchBlend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool batchTinted_ = false;       // a corner colour is not opaque white
+    bool batchTranslucent_ = false;  // a corner colour has alpha below 255
+    ShaderProgram* spriteProgram_ = nullptr;
+    RefPtr<ProgramState> untintedState_;
     Mat4 projection_;
     bool projectionChanged_ = true;
     ProgramState* appliedState_ = nullptr;
     unsigned boundTexture_ = 0;
-    BlendFunc appliedBlend_{0, 0};
+    std::optional<BlendFunc> appliedBlend_;  // none: not known
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     bool flushing_ = false;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/math/Rect.h"
+#include "engine/render/PixelBox.h"
 
 namespace engine {
 
@@ -37,6 +38,11 @@ class ScissorStack {
     static void setPixelMapping(PixelMapping mapping);
     // `world` in pixels of the surface `renderer` draws into now (while its queue executes).
     static Rect toPixels(Renderer* renderer, const Rect& world);
+
+    // The GL scissor box in force now, and setting it with the test on or off
+    // (for commands that clip by other means and put the scissor back).
+    static PixelBox currentBox();
+    static void apply(bool enabled, const PixelBox& box);
 };
 
 }  // namespace engine

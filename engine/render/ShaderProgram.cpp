@@ -33,6 +33,26 @@ void main() {
 }
 )";
 
+const char* kUntintedVertex = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kUntintedFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram) {
@@ -75,6 +95,14 @@ const char* ShaderProgram::standardVertexSource() {
 
 const char* ShaderProgram::standardFragmentSource() {
     return kFragment;
+}
+
+const char* ShaderProgram::untintedVertexSource() {
+    return kUntintedVertex;
+}
+
+const char* ShaderProgram::untintedFragmentSource() {
+    return kUntintedFragment;
 }
 
 ShaderProgram::~ShaderProgram() {

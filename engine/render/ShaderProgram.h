@@ -20,6 +20,10 @@ class ShaderProgram : public Ref {
     static const char* standardVertexSource();
     // The standard sprite fragment shader: v_fragmentColor * texture.
     static const char* standardFragmentSource();
+    // The sprite program for quads whose colour is all white and opaque (the
+    // renderer picks it for such batches): the texture alone, no colour varying.
+    static const char* untintedVertexSource();
+    static const char* untintedFragmentSource();
 
     // Compiles and links; on failure logs the key and the driver's info log and returns null.
     static ShaderProgram* create(const std::string& vertexSource, const std::string& fragmentSource,

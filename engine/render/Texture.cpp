@@ -19,6 +19,14 @@ void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
     }
 }
 
+bool allOpaque(const uint8_t* rgba, size_t pixelCount) {
+    for (size_t i = 0; i < pixelCount; ++i) {
+        if (rgba[i * 4 + 3] != 255)
+            return false;
+    }
+    return true;
+}
+
 Texture::~Texture() {
     if (name_)
         glDeleteTextures(1, &name_);
@@ -79,6 +87,7 @@ bool Texture::initWithPixels(const uint8_t* rgba, int width, int height) {
         return false;
     width_ = width;
     height_ = height;
+    opaque_ = allOpaque(rgba, static_cast<size_t>(width) * height);
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -102,6 +111,7 @@ void Texture::setAliasTexParameters() {
 }
 
 void Texture::updatePixels(const uint8_t* rgba) {
+    opaque_ = allOpaque(rgba, static_cast<size_t>(width_) * height_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

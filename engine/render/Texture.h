@@ -29,6 +29,9 @@ class Texture : public Ref {
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
     bool hasPremultipliedAlpha() const { return true; }
+    // Every pixel had alpha 255 when uploaded (what GL later draws into it is not
+    // seen): such a picture covers what is beneath it and needs no blending.
+    bool isOpaque() const { return opaque_; }
     // The file it was loaded from ("" for generated textures).
     const std::string& getPath() const { return path_; }
     // Linear (default) or nearest filtering.
@@ -46,10 +49,13 @@ class Texture : public Ref {
     unsigned name_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
     std::string path_;
 };
 
 // Multiplies the colour channels of RGBA pixels by their alpha, in place.
 void premultiplyAlpha(uint8_t* rgba, size_t pixelCount);
+// Whether every one of the RGBA pixels has alpha 255.
+bool allOpaque(const uint8_t* rgba, size_t pixelCount);
 
 }  // namespace engine

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/render/FramebufferStack.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/internal/GL.h"
+#include "engine/render/StencilStack.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -50,46 +49,6 @@ void collectSprites(Node* node, std::vector<Sprite*>& sprites) {
         sprites.push_back(sprite);
     for (Node* child : node->getChildren())
         collectSprites(child, sprites);
-}
-
-// --- GL work, run from the renderer's queue ----------------------------------------
-
-// Opens a clipping level on the current surface and prepares to write its bit.
-void beginStencil(Renderer* renderer, bool inverted) {
-    DrawSurface& surface = renderer->getFramebufferStack().current();
-    int level = ++surface.stencilDepth;
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    if (level > FramebufferStack::kMaxStencilDepth) {
-        log("ClippingNode: more than %d nested levels; this one clips by the outer ones only",
-            FramebufferStack::kMaxStencilDepth);
-        FramebufferStack::applyStencilTest(FramebufferStack::kMaxStencilDepth);
-        return;
-    }
-    auto bit = static_cast<GLuint>(1u << (level - 1));
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
-    // Our bit starts as "visible" where the stencil will not draw when inverted.
-    glClearStencil(inverted ? 0xFF : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glClearStencil(0);
-    glStencilFunc(GL_NEVER, static_cast<GLint>(inverted ? 0 : bit), bit);
-    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-}
-
-// Draws what follows only where every open level lets it through.
-void beginContent(Renderer* renderer) {
-    const DrawSurface& surface = renderer->getFramebufferStack().current();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    FramebufferStack::applyStencilTest(
-        std::min(surface.stencilDepth, FramebufferStack::kMaxStencilDepth));
-}
-
-// Closes the innermost level.
-void endClipping(Renderer* renderer) {
-    DrawSurface& surface = renderer->getFramebufferStack().current();
-    surface.stencilDepth = std::max(0, surface.stencilDepth - 1);
-    FramebufferStack::applyStencilTest(
-        std::min(surface.stencilDepth, FramebufferStack::kMaxStencilDepth));
 }
 
 }  // namespace
@@ -134,12 +93,9 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
         return;
     }
     AffineTransform transform = parentTransform.concat(nodeToParentTransform());
-    bool inverted = inverted_;
-    renderer->addCommand([renderer, inverted] { beginStencil(renderer, inverted); });
-    drawStencil(renderer, transform);
-    renderer->addCommand([renderer] { beginContent(renderer); });
+    StencilStack::push(renderer, inverted_, [&] { drawStencil(renderer, transform); });
     Node::visit(renderer, parentTransform, parentOpacity, parentColor);
-    renderer->addCommand([renderer] { endClipping(renderer); });
+    StencilStack::pop(renderer);
 }
 
 void ClippingNode::drawStencil(Renderer* renderer, const AffineTransform& transform) {

@@ -10,7 +10,8 @@ namespace engine {
 //
 // The stencil is drawn, with this node's transform and without touching the
 // colour buffer, into the stencil buffer of whatever is being drawn into (the
-// window or a canvas). Pixels of the stencil whose texture alpha is at or below
+// window or a canvas), and cleared again afterwards, only within the bounds of
+// the stencil's pictures (StencilStack does the GL work). Pixels of the stencil whose texture alpha is at or below
 // the alpha threshold do not count, so a picture's transparent parts let nothing
 // through; a threshold of 1 (the default) turns the alpha test off and the
 // stencil's whole quads count. Clipping nodes nest (each level uses one bit of

@@ -111,3 +111,43 @@ TEST_F(RenderTest, ALogicalContentSizeMovesTheAnchorButKeepsThePicture) {
     EXPECT_EQ(pixelAt(89, 95).r, 0);
     EXPECT_EQ(pixelAt(131, 95).r, 0);
 }
+
+TEST_F(RenderTest, OpaquePicturesSkipBlendingAndUntintedOnesTheColourYetLookTheSame) {
+    // Over white: an untinted opaque picture, one at half opacity, one tinted
+    // green (same picture: one batch, so tinted), and a picture with alpha.
+    EXPECT_TRUE(director()->getTextureCache()->addImage(red_)->isOpaque());
+    EXPECT_FALSE(director()->getTextureCache()->addImage(half_)->isOpaque());
+    scene_->addChild(ColorLayer::create({255, 255, 255, 255}));
+    Sprite* plain = Sprite::create(red_);
+    plain->setPosition(100, 100);
+    scene_->addChild(plain);
+    frame();
+    // The white layer and the red picture: both opaque, both untinted.
+    EXPECT_EQ(director()->getFrameStats().unblendedDrawCalls, 2u);
+    EXPECT_EQ(director()->getFrameStats().untintedDrawCalls, 2u);
+    EXPECT_EQ(pixelAt(100, 100), (Color4B{255, 0, 0, 255}));
+
+    Sprite* faded = Sprite::create(red_);
+    faded->setPosition(200, 100);
+    faded->setOpacity(128);
+    scene_->addChild(faded);
+    Sprite* tinted = Sprite::create(red_);
+    tinted->setPosition(300, 100);
+    tinted->setColor({0, 255, 0});
+    scene_->addChild(tinted);
+    Sprite* glass = Sprite::create(half_);
+    glass->setPosition(400, 100);
+    scene_->addChild(glass);
+    frame();
+    // The three red pictures are one batch, tinted and translucent.
+    EXPECT_EQ(director()->getFrameStats().unblendedDrawCalls, 1u);  // the white layer
+    EXPECT_EQ(director()->getFrameStats().untintedDrawCalls, 2u);   // the layer and the glass
+    EXPECT_EQ(pixelAt(100, 100), (Color4B{255, 0, 0, 255}));
+    Color4B half = pixelAt(200, 100);
+    EXPECT_EQ(half.r, 255);
+    EXPECT_NEAR(half.g, 127, 1);
+    EXPECT_EQ(pixelAt(300, 100), (Color4B{0, 0, 0, 255}));  // red picture times green
+    Color4B mixed = pixelAt(400, 100);
+    EXPECT_NEAR(mixed.r, 127, 2);
+    EXPECT_EQ(mixed.b, 255);
+}

@@ -183,3 +183,37 @@ TEST_F(ClippingNodeTest, ClipsInsideAScrollViewsScissor) {
     EXPECT_EQ(pixelAt(130, 100), kWhite);  // in the stencil, outside the view
     EXPECT_EQ(pixelAt(100, 130), kWhite);
 }
+
+TEST_F(ClippingNodeTest, EachLevelLeavesTheStencilClearForTheNext) {
+    // A level writes and clears its bit only around its own stencil; an inverted
+    // level drawn after it, elsewhere, must still show over the first one's area.
+    constexpr Color4B kBlue{0, 0, 255, 255};
+    ClippingNode* first = ClippingNode::create(block(kWhite, 20, 20, 40, 40));
+    first->addChild(block(kBlue, 0, 0, 400, 400));
+    ClippingNode* second = ClippingNode::create(block(kWhite, 200, 200, 40, 40));
+    second->setInverted(true);
+    second->addChild(block(kRed, 0, 0, 400, 400));
+    scene_->addChild(first);
+    scene_->addChild(second);
+    for (int round = 0; round < 2; ++round) {  // the second frame starts from the first's stencil
+        SCOPED_TRACE(round);
+        frame();
+        EXPECT_EQ(pixelAt(40, 40), kRed);      // inside the first stencil
+        EXPECT_EQ(pixelAt(220, 220), kWhite);  // the hole
+        EXPECT_EQ(pixelAt(300, 100), kRed);
+        first->setPosition(100, 0);
+    }
+    EXPECT_EQ(pixelAt(140, 40), kRed);
+}
+
+TEST_F(ClippingNodeTest, AStencilThatDrawsNothingShowsNothingOrEverything) {
+    ClippingNode* normal = ClippingNode::create(Node::create());
+    normal->addChild(block(kRed, 0, 0, 100, 100));
+    ClippingNode* inverted = ClippingNode::create(Node::create());
+    inverted->setInverted(true);
+    inverted->addChild(block(kRed, 200, 200, 100, 100));
+    scene_->addChild(normal);
+    scene_->addChild(inverted);
+    EXPECT_EQ(pixelAt(50, 50), kWhite);
+    EXPECT_EQ(pixelAt(250, 250), kRed);
+}
