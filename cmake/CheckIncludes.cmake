@@ -20,9 +20,8 @@ set(level_events 5)
 set(level_ui 6)
 set(level_app 7)
 set(modules_with_sdl render audio platform)
-# Files allowed to break a rule for now, each with the reason.
-#   scene/ClippingNode.cpp: its stencil drawing moves behind render/ with the clipping rework.
-set(known_exceptions engine/scene/ClippingNode.cpp)
+# Files allowed to break a rule for now, each with the reason (none today).
+set(known_exceptions)
 set(game_folders app ui screens decoration utils share platform)
 
 set(sdl_or_gl_regex "#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GLES2/|GLES3/|GL/|EGL/|KHR/)|engine/render/internal/GL\\.h")

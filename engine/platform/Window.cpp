@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Framebuffer.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/PngFile.h"
 
