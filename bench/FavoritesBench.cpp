@@ -1,7 +1,8 @@
 // The favorites carousel at 1080 x 1920 with N saved pictures of the screen's
 // size (640 x 1138 points): the cost of opening it (listing the files, decoding
-// the pictures and building the strip, as on every visit of the gallery), and
-// of a frame while a finger drags the strip (every frame rescaled and its look
+// the pictures and building the strip, as on every visit of the gallery), the
+// gallery's first frame (the frame that pushes the gallery over a scene and
+// draws it, as the player waits for it), and of a frame while a finger drags the strip (every frame rescaled and its look
 // set again, then drawn through its clipping stencil; milliseconds per frame,
 // draw calls and quads).
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Settings.h"
+#include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/support/HeadlessGame.h"
@@ -69,6 +71,26 @@ void BM_OpenCarousel(benchmark::State& state) {
     director->purge();
 }
 
+void BM_GalleryFirstFrame(benchmark::State& state) {
+    prepareFavorites(static_cast<int>(state.range(0)));
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    director->mainLoop(1.f / 60);
+    bench::finishSetUp();
+    for (auto _ : state) {
+        director->pushScene(FavLayer::scene());
+        director->mainLoop(1.f / 60);
+        bench::finishSetUp();
+        state.PauseTiming();
+        director->popScene();
+        director->mainLoop(1.f / 60);
+        director->getTextureCache()->removeUnusedTextures();  // as leaving the gallery does
+        bench::finishSetUp();
+        state.ResumeTiming();
+    }
+    director->purge();
+}
+
 void BM_CarouselDragFrame(benchmark::State& state) {
     prepareFavorites(static_cast<int>(state.range(0)));
     showCarousel();
@@ -95,4 +117,5 @@ void BM_CarouselDragFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenCarousel)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryFirstFrame)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarouselDragFrame)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
