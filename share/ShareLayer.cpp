@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Label.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
@@ -25,6 +27,8 @@ constexpr const char* kBannerPicture = "start/tte.png";
 constexpr const char* kBannerWords = "Yummy!";  // what the banner says, also spoken
 constexpr int kBannerZ = 2;
 constexpr int kMessageZ = 9999;
+constexpr const char* kNotSavedPicture = "start/fav_failed.png";
+constexpr float kNotSavedHeight = 0.62f;  // in the popup's height: above the ok button
 
 // The banner at the top of the screen, one share screen being alive at a time.
 Sprite* topView_ = nullptr;
@@ -100,9 +104,26 @@ void ShareLayer::onEnterTransitionDidFinish() {
 
 void ShareLayer::favBtnClicked() {
     RenderTarget* shot = screenShot();
-    FavManager::getInstance()->addFavImage(shot);
+    RefPtr<ShareLayer> keep(this);
+    FavManager::getInstance()->addFavImage(shot, [keep](bool saved) {
+        if (keep->isRunning())
+            keep->showFavoriteResult(saved);
+    });
+}
+
+void ShareLayer::showFavoriteResult(bool saved) {
     Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kMessageUserData), 1);
-    dialog->setContentText("Your cupcake has been added to your favorite!");
+    if (saved) {
+        dialog->setContentText("Your cupcake has been added to your favorite!");
+    } else {
+        // No words for a child who cannot read yet: the crossed-out heart says it.
+        dialog->setContentText("");
+        Node* popup = dialog->getContentLabel()->getParent();
+        Sprite* picture = Sprite::create(kNotSavedPicture);
+        Size box = popup->getContentSize();
+        picture->setPosition(box.width / 2, box.height * kNotSavedHeight);
+        popup->addChild(picture, 0, kNotSavedTag);
+    }
     dialog->setPositiveBtnText("");
     dialog->setNegativeBtnText("");
     dialog->setCallback(this);
@@ -112,21 +133,19 @@ void ShareLayer::favBtnClicked() {
 }
 
 RenderTarget* ShareLayer::screenShot() {
-    Director* director = Director::getInstance();
-    Size visible = director->getVisibleSize();
+    // The whole design area at full size, whatever the window's shape: the
+    // picture the gallery's frames are made for.
+    Size design = VisibleRect::getDesignSize();
     RenderTarget* target =
-        RenderTarget::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+        RenderTarget::create(static_cast<int>(design.width), static_cast<int>(design.height));
     if (!target || !makeLayer_)
         return target;
-    Scene* running = director->getRunningScene();
-    Vec2 sceneAnchor = running ? running->getAnchorPoint() : Vec2(0.5f, 0.5f);
+    Vec2 position = makeLayer_->getPosition();
     target->begin();
-    makeLayer_->setScale(kShotScale);
-    makeLayer_->setAnchorPoint({0, 0});
-    makeLayer_->visit(director->getRenderer());
+    makeLayer_->setPosition(0, 0);
+    makeLayer_->visit(Director::getInstance()->getRenderer());
     target->end();
-    makeLayer_->setScale(1);
-    makeLayer_->setAnchorPoint(sceneAnchor);
+    makeLayer_->setPosition(position);
     return target;
 }
 

@@ -24,7 +24,7 @@ class ShareLayer : public BaseLayer {
     static constexpr int kBannerGoneTag = 123;
     static constexpr int kMessageUserData = 106;
     static constexpr float kBannerSeconds = 2;
-    static constexpr float kShotScale = 0.2f;
+    static constexpr int kNotSavedTag = 107;  // the picture in the message of a failed save
 
     static engine::Scene* scene();
     static ShareLayer* create();
@@ -33,10 +33,13 @@ class ShareLayer : public BaseLayer {
     // Shows the banner ad and the last-page, favorites and home buttons.
     void onEnterTransitionDidFinish() override;
 
-    // Stores a small picture of the cupcake as a favorite and says so.
+    // Stores a picture of the cupcake as a favorite and, once it is written,
+    // says so (or shows that it did not work).
     void favBtnClicked() override;
-    // Draws the cupcake at a fifth of its size into a new canvas of the visible size.
+    // Draws the cupcake's whole design area (640 x 960) at full size into a new canvas.
     engine::RenderTarget* screenShot();
+    // The message after an addition: the words when it was saved, a picture when not.
+    void showFavoriteResult(bool saved);
     // Drops the cupcake and goes home after the overlay.
     void newOneBtnClicked() override;
 

@@ -13,6 +13,8 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Label.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
@@ -27,7 +29,7 @@ class ShareLayerTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
         HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        VisibleRect::setupVisibleRect(director()->getVisibleSize(), {640, 960});
         GameMaster::getInstance()->setFlavor(5);
         GameMaster::getInstance()->goToDecorationLayer();
         frame();
@@ -105,19 +107,23 @@ TEST_F(ShareLayerTest, TheBannerLeavesOnceAndLaterTouchesStillBite) {
     EXPECT_EQ(eatSounds(), 2);
 }
 
+// The picture of the design point (x, y) in a shot, which has the design area's size.
+Color4B shotPixel(RenderTarget* shot, float x, float y) {
+    return shot->readPixel(static_cast<int>(x), static_cast<int>(y));
+}
+
 TEST_F(ShareLayerTest, EachAdditionStoresTheCupcakeAsBittenSoFarAndSaysSo) {
     RenderTarget* before = share_->screenShot();
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->getPixelsWide(), 640);
     EXPECT_EQ(before->getPixelsHigh(), 960);
-    Color4B cake = before->readPixel(64, 90);  // the design point (320, 450) at a fifth
-    EXPECT_GT(cake.a, 0);
-    EXPECT_EQ(before->readPixel(300, 500).a, 0);  // outside the small picture
+    Color4B cake = shotPixel(before, 320, 450);
+    EXPECT_EQ(cake.a, 255);
     EXPECT_EQ(make_->getScale(), 1.f);
     EXPECT_EQ(make_->getAnchorPoint(), Vec2(0.5f, 0.5f));
 
     tap(320, 450);
-    EXPECT_NE(share_->screenShot()->readPixel(64, 90), cake);
+    EXPECT_NE(shotPixel(share_->screenShot(), 320, 450), cake);
 
     for (int round = 0; round < 2; ++round) {
         press(share_->getFavBtn());
@@ -125,14 +131,71 @@ TEST_F(ShareLayerTest, EachAdditionStoresTheCupcakeAsBittenSoFarAndSaysSo) {
         auto* message = static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->getMenu()->getChildren().size(), 1u);
+        EXPECT_EQ(message->getContentLabel()->getString(),
+                  "Your cupcake has been added to your favorite!");
         answer(0);
         EXPECT_EQ(share_->getChildByTag(BaseLayer::kDialogTag), nullptr);
     }
-    frame();
     EXPECT_TRUE(std::filesystem::exists(dataDir() + "favImage_0.png"));
     EXPECT_TRUE(std::filesystem::exists(dataDir() + "favImage_1.png"));
     EXPECT_EQ(runningLayer<ShareLayer>(), share_);  // the answer changes nothing else
 }
+
+TEST_F(ShareLayerTest, ASaveThatFailsShowsThePictureAndCountsNothing) {
+    Settings::getInstance()->setBoolForKey("everLaunch", true);
+    Settings::getInstance()->setIntegerForKey("fileNumber", 3);
+    std::filesystem::remove_all(dataDir());  // nowhere to write
+    press(share_->getFavBtn());
+    answer(1);
+    auto* message = static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getContentLabel()->getString(), "");
+    Node* picture = message->getContentLabel()->getParent()->getChildByTag(ShareLayer::kNotSavedTag);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(picture->getContentSize().width, 0);
+    EXPECT_EQ(Settings::getInstance()->getIntegerForKey("fileNumber"), 3);
+    answer(0);
+    EXPECT_EQ(share_->getChildByTag(BaseLayer::kDialogTag), nullptr);
+}
+
+// On any window the favorite is the design area at full size: the cupcake
+// where it sits in the 640 x 960 area, not the extra band of the window.
+class ShapedShareLayerTest : public ShareLayerTest, public ::testing::WithParamInterface<Size> {
+  protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override {
+        useWindowSize(static_cast<int>(GetParam().width), static_cast<int>(GetParam().height));
+        ShareLayerTest::SetUp();
+    }
+    void TearDown() override {
+        ShareLayerTest::TearDown();
+        useWindowSize(640, 960);
+    }
+};
+
+TEST_P(ShapedShareLayerTest, TheFavoriteIsTheDesignAreaWhateverTheWindow) {
+    RenderTarget* shot = share_->screenShot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixelsWide(), 640);
+    EXPECT_EQ(shot->getPixelsHigh(), 960);
+    Vec2 offset = VisibleRect::getDesignOffset();
+    for (Vec2 point : {Vec2(320, 450), Vec2(320, 300), Vec2(100, 100), Vec2(600, 700)}) {
+        SCOPED_TRACE(point.x * 1000 + point.y);
+        Color4B onScreen = pixelAt(point.x + offset.x, point.y + offset.y);
+        Color4B saved = shotPixel(shot, point.x, point.y);
+        EXPECT_NEAR(saved.r, onScreen.r, 2);
+        EXPECT_NEAR(saved.g, onScreen.g, 2);
+        EXPECT_NEAR(saved.b, onScreen.b, 2);
+        EXPECT_EQ(saved.a, 255);
+    }
+    EXPECT_EQ(make_->getPosition(), offset);  // put back where it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShapedShareLayerTest,
+                         ::testing::Values(Size(640, 1422), Size(1536, 960)),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Tall") : std::string("Wide");
+                         });
 
 TEST_F(ShareLayerTest, LastPageGivesTheCupcakeBackUneatenAndNextShowsANewBanner) {
     tap(320, 450);
