@@ -1,6 +1,7 @@
 // The favorites carousel at 1080 x 1920 with N saved pictures of the screen's
-// size (640 x 1138 points): the cost of opening it (listing the files, decoding
-// the pictures and building the strip, as on every visit of the gallery), the
+// size (640 x 1138 points): the cost of opening it (listing the files, reading
+// the pictures' sizes and building the strip, as on every visit of the gallery;
+// the pictures themselves are decoded on a worker thread), the
 // gallery's first frame (the frame that pushes the gallery over a scene and
 // draws it, as the player waits for it), and of a frame while a finger drags the strip (every frame rescaled and its look
 // set again, then drawn through its clipping stencil; milliseconds per frame,

@@ -1,5 +1,6 @@
 #include "share/ScaleScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -30,6 +31,11 @@ constexpr float kFirstFrameX = 350;
 constexpr float kFocusX = 420;
 constexpr float kMaxScale = 1.3f;
 constexpr float kSnapSeconds = 0.2f;
+constexpr float kViewWidth = 800;
+// Half the widest a frame gets (the big frame, 430 wide, at the largest scale).
+constexpr float kFrameReach = 430 * kMaxScale / 2;
+// Frames beyond the view on each side whose pictures are kept ready.
+constexpr long kFramesKeptAround = 1;
 
 // One of the two looks of a frame.
 struct Look {
@@ -86,6 +92,7 @@ bool ScaleScrollView::init() {
 void ScaleScrollView::initScroll() {
     // The frames of a strip that is gone are not kept, also when no new one is built.
     sp_Vec.clear();
+    pictures_.clear();
     if (!favArray_ || favArray_->count() == 0) {
         deleteBtn_->setVisible(false);
         return;
@@ -98,7 +105,7 @@ void ScaleScrollView::initScroll() {
     container_->setContentSize({500 * static_cast<float>(n) + 400, kStripHeight});
     log("favArray_ -> count() %zd", n);
 
-    scrollView_ = REScrollView::create({800, kStripHeight});
+    scrollView_ = REScrollView::create({kViewWidth, kStripHeight});
     scrollView_->setDelegate(this);
     scrollView_->setDirection(ScrollView::Direction::Horizontal);
     scrollView_->setContainer(container_);
@@ -119,6 +126,16 @@ void ScaleScrollView::initScroll() {
         log("pppppp%f,%f", first.x, first.y);
     }
     log("sp_Vec.size %zd", sp_Vec.size());
+    keepPicturesNear(scrollView_->getContentOffset().x);
+}
+
+void ScaleScrollView::keepPicturesNear(float offsetX) {
+    // The view shows container x from -offsetX to -offsetX + its width.
+    float left = -offsetX - kFirstFrameX - kFrameReach;
+    float right = -offsetX + kViewWidth - kFirstFrameX + kFrameReach;
+    auto first = static_cast<long>(std::floor(left / kFrameSpacing)) - kFramesKeptAround;
+    auto last = static_cast<long>(std::ceil(right / kFrameSpacing)) + kFramesKeptAround;
+    pictures_.keepNear(first, last);
 }
 
 void ScaleScrollView::addFrame(int index, const std::string& path) {
@@ -132,7 +149,9 @@ void ScaleScrollView::addFrame(int index, const std::string& path) {
         ClippingNode::create(Sprite::create((big ? kBigLook : kSmallLook).stencilPicture));
     clip->setInverted(false);
     clip->setAlphaThreshold(0);
-    clip->addChild(Sprite::create(path), 4, kClipTag);
+    Sprite* picture = Sprite::create();  // its picture comes from FavPictures
+    pictures_.add(picture, path);
+    clip->addChild(picture, 4, kClipTag);
     frame->addChild(clip, 4, kClipTag);
 
     setFrameLook(frame, big);
@@ -170,16 +189,19 @@ void ScaleScrollView::didScroll(ScrollView*) {
         frame->setScale(kMaxScale - v);
         frame->setLocalZOrder(2);
     }
+    if (scrollView_)
+        keepPicturesNear(scrollView_->getContentOffset().x);
 }
 
 float ScaleScrollView::checkOffset(Node* frame) {
     Node* container = frame->getParent();  // the strip's container
     float x =
         container ? container->convertToWorldSpace(frame->getPosition()).x : frame->getPosition().x;
-    Node* picture = pictureOf(frame);
-    float width = picture ? picture->getContentSize().width : 0;
-    // A picture that could not be read has no width: such a frame keeps its
-    // full size rather than an infinite reduction.
+    // The width the picture's file declares, also while it is not loaded. A
+    // picture that cannot be shown has no width: such a frame keeps its full
+    // size rather than an infinite reduction.
+    auto found = std::find(sp_Vec.begin(), sp_Vec.end(), frame);
+    float width = pictures_.widthOf(static_cast<size_t>(found - sp_Vec.begin()));
     float v = width > 0 ? std::fabs(kFocusX - x) / (width * 0.35f * 10) : 0;
     log("percentrrr   %f", v);
     return std::fabs(v);
@@ -199,9 +221,11 @@ void ScaleScrollView::scrollViewTouchEnd(const Vec2&) {
         curIdx_ = frames - 1;
     log("%d", curIdx_);
     log("size%zd", sp_Vec.size());
-    if (curIdx_ < frames)
-        scrollView_->setContentOffsetInDuration({-kFrameSpacing * static_cast<float>(curIdx_), 0},
-                                                kSnapSeconds);
+    if (curIdx_ < frames) {
+        float restX = -kFrameSpacing * static_cast<float>(curIdx_);
+        scrollView_->setContentOffsetInDuration({restX, 0}, kSnapSeconds);
+        keepPicturesNear(restX);
+    }
     log("offsetafter %f", scrollView_->getContentOffset().x);
 
     for (Sprite* frame : sp_Vec) {

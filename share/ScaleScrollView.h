@@ -4,6 +4,7 @@
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "share/FavPictures.h"
 #include "ui/Dialog.h"
 #include "ui/REScrollViewDelegate.h"
 
@@ -19,7 +20,9 @@ class REScrollView;
 // frame, on a strip that scrolls sideways. While the strip is dragged every
 // frame shrinks with its distance from a fixed point of the screen; when the
 // finger lifts the strip snaps to one picture, which gets the big frame, and
-// the delete button deletes it after a confirmation.
+// the delete button deletes it after a confirmation. The pictures are decoded
+// off the main thread and appear as they arrive, for the frames near the
+// visible ones only (FavPictures).
 // Ownership: retains the store's favorites list (the same object, refilled
 // after a deletion) and the frames in `sp_Vec`; the scroll view, its container
 // and the delete button are children (the fields do not own them). The scroll
@@ -59,6 +62,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     REScrollView* getScrollView() const { return scrollView_; }
     engine::Button* getDeleteBtn() const { return deleteBtn_; }
     const engine::Vector<engine::Sprite*>& getFrames() const { return sp_Vec; }
+    // Whether the picture of frame `index` (in getFrames() order) is on screen.
+    bool isPictureShown(size_t index) const { return pictures_.isShown(index); }
 
     ScaleScrollView() = default;
 
@@ -68,6 +73,9 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     void setFrameLook(engine::Sprite* frame, bool big);
     // Adds the frame of entry `index`, showing the picture at `path`.
     void addFrame(int index, const std::string& path);
+    // Loads the pictures of the frames in and near the view when the strip
+    // rests at content offset `offsetX`, and lets the others go.
+    void keepPicturesNear(float offsetX);
 
     engine::RefPtr<engine::Array> favArray_;
     REScrollView* scrollView_ = nullptr;
@@ -75,4 +83,5 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     int curIdx_ = 0;
     engine::Layer* container_ = nullptr;
     engine::Button* deleteBtn_ = nullptr;
+    FavPictures pictures_;  // in sp_Vec order
 };

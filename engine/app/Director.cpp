@@ -168,6 +168,8 @@ void Director::mainLoop(float dt) {
     tasks.swap(nextFrameTasks_);
     for (auto& task : tasks)
         task();
+    if (textureCache_)
+        textureCache_->deliverDecodedImages();
 
     if (!paused_) {
         scheduler_->update(dt);

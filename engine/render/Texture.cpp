@@ -1,23 +1,9 @@
 #include "engine/render/Texture.h"
 
-#include <SDL_image.h>
-
 #include "engine/base/Log.h"
 #include "engine/render/internal/GL.h"
 
 namespace engine {
-
-void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
-    for (size_t i = 0; i < pixelCount; ++i) {
-        uint8_t* p = rgba + i * 4;
-        unsigned a = p[3];
-        if (a == 255)
-            continue;
-        p[0] = static_cast<uint8_t>((p[0] * a + 127) / 255);
-        p[1] = static_cast<uint8_t>((p[1] * a + 127) / 255);
-        p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
-    }
-}
 
 bool allOpaque(const uint8_t* rgba, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i) {
@@ -33,30 +19,31 @@ Texture::~Texture() {
 }
 
 Texture* Texture::createWithImageFile(const std::string& fullPath) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
-        log("Texture: cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
+    DecodedImage image = decodeImageFile(fullPath, imageLimits());
+    if (!image.ok()) {
+        log("Texture: cannot decode %s: %s", fullPath.c_str(), image.error.c_str());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log("Texture: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
+    return createWithDecodedImage(image, fullPath);
+}
+
+Texture* Texture::createWithDecodedImage(const DecodedImage& image, const std::string& fullPath) {
+    if (!image.ok())
         return nullptr;
-    }
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    for (int row = 0; row < rgba->h; ++row) {
-        const auto* source = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-        std::copy(source, source + rgba->w * 4,
-                  pixels.begin() + static_cast<ptrdiff_t>(row) * rgba->w * 4);
-    }
-    int width = rgba->w, height = rgba->h;
-    SDL_FreeSurface(rgba);
-    premultiplyAlpha(pixels.data(), pixels.size() / 4);
-    Texture* texture = createWithPixels(pixels.data(), width, height);
+    Texture* texture = createWithPixels(image.pixels.data(), image.width, image.height);
     if (texture)
         texture->path_ = fullPath;
     return texture;
+}
+
+ImageLimits Texture::imageLimits() {
+    static GLint maxSide = 0;  // asked once a GL context is current
+    if (maxSide <= 0)
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    ImageLimits limits;
+    limits.maxSide = maxSide > 0 ? maxSide : 2048;  // the least a GLES2 GPU is expected to offer
+    limits.maxPixels = size_t{16} * 1024 * 1024;
+    return limits;
 }
 
 Texture* Texture::createWithPixels(const uint8_t* rgba, int width, int height) {

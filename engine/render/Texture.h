@@ -6,6 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/math/Size.h"
+#include "engine/render/ImageFile.h"
 
 namespace engine {
 
@@ -14,8 +15,14 @@ namespace engine {
 // A texture must outlive the sprites that use it: sprites retain their texture.
 class Texture : public Ref {
   public:
-    // Loads a PNG or JPEG file (a full path); null with a log line on failure.
+    // Loads a PNG or JPEG file (a full path); null with a log line on failure,
+    // also when the file declares a size beyond imageLimits() (it is then not decoded).
     static Texture* createWithImageFile(const std::string& fullPath);
+    // Uploads a picture decoded from the file `fullPath`; null when it holds no pixels.
+    static Texture* createWithDecodedImage(const DecodedImage& image, const std::string& fullPath);
+    // The largest picture a texture is made from: the GPU's largest side and
+    // a budget of 16 million pixels (64 MB decoded). Main thread only.
+    static ImageLimits imageLimits();
     // Uploads premultiplied RGBA pixels, top row first.
     static Texture* createWithPixels(const uint8_t* rgba, int width, int height);
     // A blank white 2 x 2 texture shared by empty sprites and coloured layers.
@@ -53,8 +60,6 @@ class Texture : public Ref {
     std::string path_;
 };
 
-// Multiplies the colour channels of RGBA pixels by their alpha, in place.
-void premultiplyAlpha(uint8_t* rgba, size_t pixelCount);
 // Whether every one of the RGBA pixels has alpha 255.
 bool allOpaque(const uint8_t* rgba, size_t pixelCount);
 

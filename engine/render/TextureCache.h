@@ -1,19 +1,38 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
+class ImageDecodeWorker;
+
 // Loads each picture file once and shares the texture.
+// Pictures can also be decoded off the main thread (addImageAsync): a worker
+// thread reads and decodes the file, and the main thread uploads the texture
+// and runs the callback at the start of a later frame. Everything else here is
+// main-thread only.
 // Ownership: the cache retains every texture it holds; sprites retain the
 // textures they show, so removing a texture from the cache never takes it
 // away from a sprite on screen.
 class TextureCache {
   public:
+    // Told the texture of an asynchronous load, or null when it failed.
+    using TextureCallback = std::function<void(Texture*)>;
+    // Decoded pictures uploaded per frame at most, so a burst of arrivals
+    // does not stall one frame.
+    static constexpr size_t kUploadsPerFrame = 2;
+
+    TextureCache();
+    ~TextureCache();
+
     // The texture of picture `name` (found through the file system), loaded on
     // first use; null with a log line when missing or undecodable.
     Texture* addImage(const std::string& name);
@@ -21,13 +40,26 @@ class TextureCache {
     Texture* getTextureForKey(const std::string& name) const;
     // Drops the textures nothing but the cache uses.
     void removeUnusedTextures();
-    // Drops every texture from the cache.
+    // Drops every texture from the cache, and the callbacks of the asynchronous
+    // loads under way (their pictures are thrown away when they arrive).
     void removeAllTextures();
     void removeTexture(Texture* texture);
     size_t count() const { return textures_.size(); }
 
+    // Like addImage, but decodes on the worker thread; `done` runs on the main
+    // thread, from deliverDecodedImages (at once when the picture is cached or
+    // cannot be found). Asking again for a picture under way waits for the same decode.
+    void addImageAsync(const std::string& name, TextureCallback done);
+    // Uploads up to kUploadsPerFrame decoded pictures and runs their callbacks;
+    // the director calls it at the start of every frame.
+    void deliverDecodedImages();
+    // Pictures asked for asynchronously that have not been delivered yet.
+    size_t pendingImageCount() const { return waiting_.size(); }
+
   private:
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
+    std::map<std::string, std::vector<TextureCallback>> waiting_;  // by full path
+    std::unique_ptr<ImageDecodeWorker> worker_;  // made on the first asynchronous load
 };
 
 }  // namespace engine

@@ -2,9 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
@@ -13,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileSystem.h"
 
 namespace testsupport {
@@ -127,6 +132,19 @@ bool HeadlessGame::runUntil(const std::function<bool()>& done, float maxSeconds)
     return done();
 }
 
+bool HeadlessGame::waitForPictures(float maxSeconds) {
+    auto until = std::chrono::steady_clock::now() +
+                 std::chrono::milliseconds(static_cast<int>(maxSeconds * 1000));
+    engine::TextureCache* cache = director()->getTextureCache();
+    while (cache->pendingImageCount() > 0) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame();
+    }
+    return true;
+}
+
 void HeadlessGame::touchDown(float x, float y, int id) {
     director()->getEventDispatcher()->dispatchTouchBegan(id, {x, y});
     frame();
@@ -200,6 +218,40 @@ bool writePicture(const std::string& path, int width, int height, engine::Color4
         pixels[i + 3] = color.a;
     }
     return engine::writePngFile(path, pixels, width, height, 0644).empty();
+}
+
+namespace {
+
+uint32_t crc32(const uint8_t* bytes, size_t count) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+}  // namespace
+
+bool declarePictureSize(const std::string& path, uint32_t width, uint32_t height) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    if (bytes.size() < 33)
+        return false;
+    putBigEndian(&bytes[16], width);
+    putBigEndian(&bytes[20], height);
+    putBigEndian(&bytes[29], crc32(&bytes[12], 17));  // over "IHDR" and its 13 bytes
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace testsupport

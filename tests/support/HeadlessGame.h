@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,11 @@ class HeadlessGame : public ::testing::Test {
     void step(float seconds);
     // Runs frames until `done` holds or `maxSeconds` pass; returns whether it held.
     bool runUntil(const std::function<bool()>& done, float maxSeconds = 10);
+
+    // Runs frames (a millisecond of real time apart) until every picture the
+    // texture cache decodes off the main thread has been delivered; false
+    // after `maxSeconds` of real time.
+    bool waitForPictures(float maxSeconds = 10);
 
     // Input, each followed by one frame.
     void touchDown(float x, float y, int id = 0);
@@ -73,5 +79,8 @@ namespace testsupport {
 
 // Writes a `width` x `height` PNG of one colour (alpha included) at `path`.
 bool writePicture(const std::string& path, int width, int height, engine::Color4B color);
+// Rewrites the size the PNG at `path` declares in its header (with a valid
+// checksum): a small file that claims to be a huge picture.
+bool declarePictureSize(const std::string& path, uint32_t width, uint32_t height);
 
 }  // namespace testsupport

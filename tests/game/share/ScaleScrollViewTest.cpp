@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -112,6 +113,11 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     addFavorite(3, kBlue);
     settings()->setIntegerForKey("fileNumber", 5);  // 1 and 4 are gone
     show();
+    // The pictures are decoded off the main thread and arrive at later frames.
+    EXPECT_FALSE(carousel_->isPictureShown(0));
+    ASSERT_TRUE(waitForPictures());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(carousel_->isPictureShown(i)) << i;
 
     ASSERT_NE(strip(), nullptr);
     EXPECT_EQ(strip()->getPosition(), Vec2(-40, 100));
@@ -286,6 +292,7 @@ TEST_F(ScaleScrollViewTest, DeletingTheSelectedPictureRebuildsTheStripFromItsSta
     EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
     EXPECT_EQ(strip()->getContainer()->getContentSize(), Size(1400, 700));
     ASSERT_EQ(carousel_->getFrames().size(), 2u);
+    ASSERT_TRUE(waitForPictures());
     EXPECT_TRUE(isBig(frameAt(0)));
     EXPECT_FALSE(isBig(frameAt(1)));
     Vec2 middle = frameAt(1)->convertToWorldSpace({145, 231});
@@ -344,4 +351,60 @@ TEST_F(ScaleScrollViewTest, AnUnreadablePictureKeepsItsFrameAtFullSizeWhileDragg
     touchMove(440, 600);
     EXPECT_FLOAT_EQ(frameAt(0)->getScale(), 1.3f);
     touchUp(440, 600);
+}
+
+TEST_F(ScaleScrollViewTest, OnlyTheFramesNearTheViewHoldTheirPictures) {
+    for (int i = 0; i < 30; ++i)
+        addFavorite(i, i % 2 ? kGreen : kRed);
+    show();
+    ASSERT_TRUE(waitForPictures());
+    auto shown = [this] {
+        std::vector<size_t> indices;
+        for (size_t i = 0; i < carousel_->getFrames().size(); ++i) {
+            if (carousel_->isPictureShown(i))
+                indices.push_back(i);
+        }
+        return indices;
+    };
+    // The view shows frames 0 to 2; the next ones are kept ready.
+    EXPECT_EQ(shown(), (std::vector<size_t>{0, 1, 2, 3, 4}));
+    size_t others = director()->getTextureCache()->count() - shown().size();
+
+    // Dragged far along: the pictures there arrive, the ones left behind go.
+    strip()->setContentOffset({-250 * 20, 0});
+    tapStrip();
+    ASSERT_TRUE(waitForPictures());
+    EXPECT_EQ(carousel_->getCurIdx(), 20);
+    EXPECT_EQ(shown(), (std::vector<size_t>{16, 17, 18, 19, 20, 21, 22, 23, 24}));
+    EXPECT_EQ(director()->getTextureCache()->count(), others + shown().size());
+    step(0.3f);
+    Vec2 middle = frameAt(20)->convertToWorldSpace({215, 350});
+    EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
+}
+
+TEST_F(ScaleScrollViewTest, APictureTooLargeToShowLeavesAnEmptyFrame) {
+    addFavorite(0, kGreen);
+    // A picture declaring 20000 x 20000 (a few bytes that would decode to 1.6 GB).
+    ASSERT_TRUE(testsupport::writePicture(path(1), 64, 64, kRed));
+    ASSERT_TRUE(testsupport::declarePictureSize(path(1), 20000, 20000));
+    settings()->setIntegerForKey("fileNumber", 2);
+    show();
+    ASSERT_TRUE(waitForPictures());
+    ASSERT_EQ(carousel_->getFrames().size(), 2u);
+    EXPECT_TRUE(carousel_->isPictureShown(0));
+    EXPECT_FALSE(carousel_->isPictureShown(1));
+    EXPECT_EQ(carousel_->checkOffset(frameAt(1)), 0);
+    Vec2 middle = frameAt(1)->convertToWorldSpace({145, 231});
+    EXPECT_FALSE(near(pixelAt(middle.x, middle.y), kRed));
+}
+
+TEST_F(ScaleScrollViewTest, AFavoriteOfAnOlderShapeStillShows) {
+    // Favorites saved before they had the design area's size: the window's shape.
+    ASSERT_TRUE(testsupport::writePicture(path(0), 640, 1422, kBlue));
+    settings()->setIntegerForKey("fileNumber", 1);
+    show();
+    ASSERT_TRUE(waitForPictures());
+    EXPECT_EQ(pictureOf(frameAt(0))->getContentSize(), Size(640, 1422));
+    Vec2 middle = frameAt(0)->convertToWorldSpace({215, 350});
+    EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kBlue));
 }
