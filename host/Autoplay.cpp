@@ -227,7 +227,7 @@ screenshot decoration-painted
     return script + pressNext() + "wait 4.5\n";
 }
 
-// Share: three bites, added to the favorites (yes, then ok), back to
+// Share: three bites, added to the favorites twice (yes, then ok), back to
 // decorating with the last-page button.
 std::string share() {
     std::string script = R"(# share
@@ -243,14 +243,38 @@ screenshot share-bitten
     script += pressBottom(578, 272) + "screenshot share-favorite-question\n";
     script += "tap 411 406\nwait 0.6\nscreenshot share-favorite-added\n";
     script += "tap 316 406\nwait 0.5\n";
+    script += pressBottom(578, 272) + "tap 411 406\nwait 0.6\ntap 316 406\nwait 0.5\n";
     return script + pressBottom(62, 162) + "wait 0.5\nscreenshot decoration-again\n";
+}
+
+// Home with the back key (yes, then the overlay), and the gallery with the
+// two favorites: the strip dragged to the second one, which is deleted.
+std::string favoritesGallery() {
+    return R"(# the favorites gallery
+key back
+wait 0.5
+tap 411 406
+wait 4.5
+tap 110 181
+wait 1
+screenshot favorites-gallery
+drag 580 600 240 600 0.4
+wait 0.8
+screenshot favorites-dragged
+tap 440 250
+wait 0.5
+screenshot favorites-delete-question
+tap 411 406
+wait 0.8
+screenshot favorites-deleted
+)";
 }
 
 }  // namespace
 
 std::string autoplayScript(int flavor) {
     return frontScreens() + flavorPick(flavor) + bakingChain() + decoration() + share() +
-           "screenshot last\nquit\n";
+           favoritesGallery() + "screenshot last\nquit\n";
 }
 
 }  // namespace host

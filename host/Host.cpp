@@ -18,6 +18,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 
@@ -199,6 +200,10 @@ bool Host::openWindow(const engine::Size& designSize) {
     }
     view_ = engine::View::createWithWindow(window_.get());
     director()->setOpenGLView(view_);
+    // Headless frames are fixed steps, not real time: pictures decoded off the
+    // main thread are waited for, so every run shows the same frames.
+    if (options_.headless)
+        director()->getTextureCache()->setWaitsForDecodes(true);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/Menu.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
@@ -28,7 +29,7 @@ constexpr const char* kBannerWords = "Yummy!";  // what the banner says, also sp
 constexpr int kBannerZ = 2;
 constexpr int kMessageZ = 9999;
 constexpr const char* kNotSavedPicture = "start/fav_failed.png";
-constexpr float kNotSavedHeight = 0.62f;  // in the popup's height: above the ok button
+constexpr float kNotSavedHeight = 0.64f;  // in the popup's height
 
 // The banner at the top of the screen, one share screen being alive at a time.
 Sprite* topView_ = nullptr;
@@ -120,8 +121,9 @@ void ShareLayer::showFavoriteResult(bool saved) {
         dialog->setContentText("");
         Node* popup = dialog->getContentLabel()->getParent();
         Sprite* picture = Sprite::create(kNotSavedPicture);
-        Size box = popup->getContentSize();
-        picture->setPosition(box.width / 2, box.height * kNotSavedHeight);
+        // Above the ok button, centred on it.
+        picture->setPosition(dialog->getMenu()->getPosition().x,
+                             popup->getContentSize().height * kNotSavedHeight);
         popup->addChild(picture, 0, kNotSavedTag);
     }
     dialog->setPositiveBtnText("");

@@ -23,9 +23,14 @@ void ImageDecodeWorker::submit(const std::string& path, const ImageLimits& limit
     wake_.notify_one();
 }
 
-std::vector<ImageDecodeWorker::Result> ImageDecodeWorker::takeFinished(size_t max) {
+std::vector<ImageDecodeWorker::Result> ImageDecodeWorker::takeFinished(size_t max, bool wait) {
     std::vector<Result> results;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait) {
+        finishedOne_.wait(lock, [this, max] {
+            return finished_.size() >= max || (jobs_.empty() && !busy_);
+        });
+    }
     while (!finished_.empty() && results.size() < max) {
         results.push_back(std::move(finished_.front()));
         finished_.pop_front();
@@ -41,10 +46,13 @@ void ImageDecodeWorker::run() {
             return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        busy_ = true;
         lock.unlock();
         DecodedImage image = decodeImageFile(job.path, job.limits);
         lock.lock();
+        busy_ = false;
         finished_.push_back({std::move(job.path), std::move(image)});
+        finishedOne_.notify_all();
     }
 }
 

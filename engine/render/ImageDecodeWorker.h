@@ -31,8 +31,9 @@ class ImageDecodeWorker {
 
     // Queues the file at `path` (a full path) to be decoded within `limits`.
     void submit(const std::string& path, const ImageLimits& limits);
-    // Takes up to `max` finished results, oldest first.
-    std::vector<Result> takeFinished(size_t max);
+    // Takes up to `max` finished results, oldest first. With `wait`, first
+    // waits until `max` are finished or nothing else is under way.
+    std::vector<Result> takeFinished(size_t max, bool wait = false);
 
   private:
     struct Job {
@@ -42,9 +43,11 @@ class ImageDecodeWorker {
     void run();
 
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;      // a job came, or the worker is stopping
+    std::condition_variable finishedOne_;
     std::deque<Job> jobs_;
     std::deque<Result> finished_;
+    bool busy_ = false;  // a job is being decoded
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -72,9 +72,10 @@ void TextureCache::addImageAsync(const std::string& name, TextureCallback done) 
 }
 
 void TextureCache::deliverDecodedImages() {
-    if (!worker_)
+    if (!worker_ || waiting_.empty())
         return;
-    for (ImageDecodeWorker::Result& result : worker_->takeFinished(kUploadsPerFrame)) {
+    for (ImageDecodeWorker::Result& result :
+         worker_->takeFinished(kUploadsPerFrame, waitsForDecodes_)) {
         auto waiting = waiting_.find(result.path);
         if (waiting == waiting_.end())
             continue;  // dropped by removeAllTextures: nobody waits for it any more

@@ -53,6 +53,11 @@ class TextureCache {
     // Uploads up to kUploadsPerFrame decoded pictures and runs their callbacks;
     // the director calls it at the start of every frame.
     void deliverDecodedImages();
+    // With true, deliverDecodedImages waits for the decodes under way (up to
+    // the frame's uploads). For runs whose frames are not real time (headless,
+    // fixed steps as fast as the machine allows): each frame then shows the
+    // same pictures on every run and machine. Default false.
+    void setWaitsForDecodes(bool waits) { waitsForDecodes_ = waits; }
     // Pictures asked for asynchronously that have not been delivered yet.
     size_t pendingImageCount() const { return waiting_.size(); }
 
@@ -60,6 +65,7 @@ class TextureCache {
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, std::vector<TextureCallback>> waiting_;  // by full path
     std::unique_ptr<ImageDecodeWorker> worker_;  // made on the first asynchronous load
+    bool waitsForDecodes_ = false;
 };
 
 }  // namespace engine

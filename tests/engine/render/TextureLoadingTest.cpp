@@ -84,6 +84,16 @@ TEST_F(TextureLoadingTest, AnAsynchronousLoadArrivesAtALaterFrameAndIsCached) {
     EXPECT_EQ(again, arrived[0]);  // cached: at once
 }
 
+TEST_F(TextureLoadingTest, RunsThatAreNotRealTimeGetEachPictureAtTheNextFrame) {
+    cache()->setWaitsForDecodes(true);
+    Texture* arrived = nullptr;
+    cache()->addImageAsync(red_, [&](Texture* texture) { arrived = texture; });
+    EXPECT_EQ(arrived, nullptr);
+    frame();
+    EXPECT_NE(arrived, nullptr);
+    cache()->setWaitsForDecodes(false);
+}
+
 TEST_F(TextureLoadingTest, AMissingOrDamagedPictureArrivesAsNullWithALogLine) {
     testsupport::LogCapture log;
     bool called = false;
