@@ -1,16 +1,20 @@
 // The favorites carousel at 1080 x 1920 with N saved pictures of the screen's
 // size (640 x 1138 points): the cost of opening it (listing the files, reading
 // the pictures' sizes and building the strip, as on every visit of the gallery;
-// the pictures themselves are decoded on a worker thread), the
-// gallery's first frame (the frame that pushes the gallery over a scene and
-// draws it, as the player waits for it), and of a frame while a finger drags the strip (every frame rescaled and its look
+// the pictures themselves are decoded on a worker thread), the gallery's first
+// frame (the frame that pushes the gallery over a scene and draws it, as the
+// player waits for it) with the slowest frame while its pictures arrive, and
+// of a frame while a finger drags the strip (every frame rescaled and its look
 // set again, then drawn through its clipping stencil; milliseconds per frame,
 // draw calls and quads).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
@@ -72,23 +76,42 @@ void BM_OpenCarousel(benchmark::State& state) {
     director->purge();
 }
 
+// Runs frames until every picture the worker decodes has been delivered;
+// returns the slowest of those frames in milliseconds.
+double framesUntilPicturesArrive(Director* director) {
+    double slowest = 0;
+    while (director->getTextureCache()->pendingImageCount() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        slowest = std::max(slowest, bench::millisecondsOf([director] {
+                               director->mainLoop(1.f / 60);
+                               bench::finishSetUp();
+                           }));
+    }
+    return slowest;
+}
+
 void BM_GalleryFirstFrame(benchmark::State& state) {
     prepareFavorites(static_cast<int>(state.range(0)));
     Director* director = Director::getInstance();
     director->runWithScene(Scene::create());
     director->mainLoop(1.f / 60);
     bench::finishSetUp();
+    double slowestNext = 0;
     for (auto _ : state) {
         director->pushScene(FavLayer::scene());
         director->mainLoop(1.f / 60);
         bench::finishSetUp();
         state.PauseTiming();
+        slowestNext = std::max(slowestNext, framesUntilPicturesArrive(director));
         director->popScene();
         director->mainLoop(1.f / 60);
+        director->mainLoop(1.f / 60);  // the popped gallery is released, and its pictures
         director->getTextureCache()->removeUnusedTextures();  // as leaving the gallery does
         bench::finishSetUp();
         state.ResumeTiming();
     }
+    // The slowest of the frames that follow, as the pictures arrive.
+    state.counters["slowest_next_frame_ms"] = slowestNext;
     director->purge();
 }
 
