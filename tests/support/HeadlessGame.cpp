@@ -132,17 +132,21 @@ bool HeadlessGame::runUntil(const std::function<bool()>& done, float maxSeconds)
     return done();
 }
 
-bool HeadlessGame::waitForPictures(float maxSeconds) {
+bool HeadlessGame::waitUntil(const std::function<bool()>& done, float maxSeconds) {
     auto until = std::chrono::steady_clock::now() +
                  std::chrono::milliseconds(static_cast<int>(maxSeconds * 1000));
-    engine::TextureCache* cache = director()->getTextureCache();
-    while (cache->pendingImageCount() > 0) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         frame();
     }
     return true;
+}
+
+bool HeadlessGame::waitForPictures(float maxSeconds) {
+    engine::TextureCache* cache = director()->getTextureCache();
+    return waitUntil([cache] { return cache->pendingImageCount() == 0; }, maxSeconds);
 }
 
 void HeadlessGame::touchDown(float x, float y, int id) {

@@ -38,9 +38,11 @@ class HeadlessGame : public ::testing::Test {
     // Runs frames until `done` holds or `maxSeconds` pass; returns whether it held.
     bool runUntil(const std::function<bool()>& done, float maxSeconds = 10);
 
-    // Runs frames (a millisecond of real time apart) until every picture the
-    // texture cache decodes off the main thread has been delivered; false
-    // after `maxSeconds` of real time.
+    // Runs frames a millisecond of real time apart until `done` holds, for
+    // work the engine does on other threads; false after `maxSeconds` of real time.
+    bool waitUntil(const std::function<bool()>& done, float maxSeconds = 10);
+    // waitUntil every picture the texture cache decodes off the main thread
+    // has been delivered.
     bool waitForPictures(float maxSeconds = 10);
 
     // Input, each followed by one frame.

@@ -45,11 +45,11 @@ class FavManagerTest : public testsupport::HeadlessGame {
         std::ofstream(dataDir() + engine::Settings::kFileName) << json;
         settings()->reload();
     }
-    // Adds the canvas as a favorite and returns what the store reported at the next frame.
+    // Adds the canvas as a favorite and returns what the store reported (at a later frame).
     std::optional<bool> add() {
         std::optional<bool> result;
         FavManager::getInstance()->addFavImage(canvas_, [&result](bool saved) { result = saved; });
-        frame();
+        waitUntil([&result] { return result.has_value(); });
         return result;
     }
     engine::Settings* settings() { return engine::Settings::getInstance(); }
@@ -64,16 +64,18 @@ TEST_F(FavManagerTest, TheFirstFavoriteIsNumberZeroAndCountsOnceItIsWritten) {
     EXPECT_TRUE(settings()->getBoolForKey("firstLaunch"));
     EXPECT_TRUE(listed().empty());  // same frame: not written yet
     EXPECT_FALSE(result.has_value());
-    frame();
+    EXPECT_EQ(settings()->getIntegerForKey("fileNumber"), 0);
+    ASSERT_TRUE(waitUntil([&result] { return result.has_value(); }));
     EXPECT_EQ(result, true);
     EXPECT_EQ(settings()->getIntegerForKey("fileNumber"), 1);
     EXPECT_EQ(listed(), std::vector<std::string>{"favImage_0.png"});
 
     // Two in one frame: each gets its own number, though neither file exists yet.
-    FavManager::getInstance()->addFavImage(canvas_);
-    FavManager::getInstance()->addFavImage(canvas_);
+    int reported = 0;
+    FavManager::getInstance()->addFavImage(canvas_, [&reported](bool) { ++reported; });
+    FavManager::getInstance()->addFavImage(canvas_, [&reported](bool) { ++reported; });
     EXPECT_FALSE(settings()->getBoolForKey("firstLaunch"));
-    frame();
+    ASSERT_TRUE(waitUntil([&reported] { return reported == 2; }));
     EXPECT_EQ(listed(), (std::vector<std::string>{"favImage_0.png", "favImage_1.png",
                                                   "favImage_2.png"}));
     EXPECT_EQ(settings()->getIntegerForKey("fileNumber"), 3);

@@ -61,6 +61,15 @@ class ShareLayerTest : public testsupport::HeadlessGame {
         Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
         tap(centre.x, centre.y);
     }
+    Dialog* dialog() const {
+        return static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
+    }
+    // Yes to the favorites question; the message comes once the picture is written.
+    void addToFavorites() {
+        press(share_->getFavBtn());
+        answer(1);
+        ASSERT_TRUE(waitUntil([this] { return dialog() != nullptr; }));
+    }
     // Taps button `index` of the open dialog (the only one, or 1 for yes).
     void answer(size_t index) {
         auto* dialog = static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
@@ -126,9 +135,8 @@ TEST_F(ShareLayerTest, EachAdditionStoresTheCupcakeAsBittenSoFarAndSaysSo) {
     EXPECT_NE(shotPixel(share_->screenShot(), 320, 450), cake);
 
     for (int round = 0; round < 2; ++round) {
-        press(share_->getFavBtn());
-        answer(1);
-        auto* message = static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
+        addToFavorites();
+        auto* message = dialog();
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->getMenu()->getChildren().size(), 1u);
         EXPECT_EQ(message->getContentLabel()->getString(),
@@ -145,9 +153,8 @@ TEST_F(ShareLayerTest, ASaveThatFailsShowsThePictureAndCountsNothing) {
     Settings::getInstance()->setBoolForKey("everLaunch", true);
     Settings::getInstance()->setIntegerForKey("fileNumber", 3);
     std::filesystem::remove_all(dataDir());  // nowhere to write
-    press(share_->getFavBtn());
-    answer(1);
-    auto* message = static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
+    addToFavorites();
+    auto* message = dialog();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getContentLabel()->getString(), "");
     Node* picture = message->getContentLabel()->getParent()->getChildByTag(ShareLayer::kNotSavedTag);
