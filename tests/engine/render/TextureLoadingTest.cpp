@@ -49,7 +49,7 @@ TEST_F(TextureLoadingTest, APictureBeyondTheLimitsIsNotDecoded) {
         {{39, 1000000}, false}, // a side over the GPU's largest
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.limits.maxSide * 10000000 + c.limits.maxPixels);
+        SCOPED_TRACE(std::to_string(c.limits.maxSide) + " " + std::to_string(c.limits.maxPixels));
         DecodedImage image = decodeImageFile(red_, c.limits);
         EXPECT_EQ(image.ok(), c.decoded) << image.error;
         if (c.decoded) {
