@@ -130,8 +130,12 @@ int Host::run(engine::Application& app, std::optional<Script> script) {
         if (director()->isAnimating()) {
             director()->mainLoop(dt);
             // Headless frames run as fast as they can; a window keeps the frame rate.
+            // Headless frames are fixed steps, not real time: the saves a frame
+            // started are finished before the next, so every run plays the same.
             if (!window_->isHeadless())
                 pacer_.waitForNextFrame(director()->getAnimationInterval());
+            else
+                director()->finishBackgroundWork();
         } else if (!window_->isHeadless()) {
             SDL_WaitEventTimeout(nullptr, 100);  // in the background: idle until something happens
         } else {

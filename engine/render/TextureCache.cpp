@@ -1,16 +1,17 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ImageDecodeWorker.h"
+#include "engine/base/BackgroundWork.h"
+#include "engine/render/ImageFile.h"
 #include "engine/storage/FileSystem.h"
 
 namespace engine {
 
 TextureCache::TextureCache() = default;
 
-// Joins the worker first; the callbacks still waiting are dropped unrun.
+// Waits for the decodes under way; the callbacks still waiting are dropped unrun.
 TextureCache::~TextureCache() {
-    worker_.reset();
+    decoder_.reset();
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
@@ -66,32 +67,38 @@ void TextureCache::addImageAsync(const std::string& name, TextureCallback done) 
     callbacks.push_back(std::move(done));
     if (callbacks.size() > 1)
         return;  // already under way
-    if (!worker_)
-        worker_ = std::make_unique<ImageDecodeWorker>();
-    worker_->submit(path, Texture::imageLimits());
+    if (!decoder_)
+        decoder_ = std::make_unique<BackgroundWork>();
+    auto image = std::make_shared<DecodedImage>();
+    decoder_->post([image, path, limits = Texture::imageLimits()] {
+        *image = decodeImageFile(path, limits);
+    }, [this, image, path] { finishDecode(path, *image); });
 }
 
 void TextureCache::deliverDecodedImages() {
-    if (!worker_ || waiting_.empty())
+    if (!decoder_)
         return;
-    for (ImageDecodeWorker::Result& result :
-         worker_->takeFinished(kUploadsPerFrame, waitsForDecodes_)) {
-        auto waiting = waiting_.find(result.path);
-        if (waiting == waiting_.end())
-            continue;  // dropped by removeAllTextures: nobody waits for it any more
-        std::vector<TextureCallback> callbacks = std::move(waiting->second);
-        waiting_.erase(waiting);
-        Texture* texture = nullptr;
-        if (result.image.ok()) {
-            texture = Texture::createWithDecodedImage(result.image, result.path);
-            if (texture)
-                textures_[result.path] = texture;
-        } else {
-            log("Texture: cannot decode %s: %s", result.path.c_str(), result.image.error.c_str());
-        }
-        for (TextureCallback& callback : callbacks)
-            callback(texture);
+    if (waitsForDecodes_ && !waiting_.empty())
+        decoder_->waitUntilIdle();
+    decoder_->deliverFinished();
+}
+
+void TextureCache::finishDecode(const std::string& path, const DecodedImage& image) {
+    auto waiting = waiting_.find(path);
+    if (waiting == waiting_.end())
+        return;  // dropped by removeAllTextures: nobody waits for it any more
+    std::vector<TextureCallback> callbacks = std::move(waiting->second);
+    waiting_.erase(waiting);
+    Texture* texture = nullptr;
+    if (image.ok()) {
+        texture = Texture::createWithDecodedImage(image, path);
+        if (texture)
+            textures_[path] = texture;
+    } else {
+        log("Texture: cannot decode %s: %s", path.c_str(), image.error.c_str());
     }
+    for (TextureCallback& callback : callbacks)
+        callback(texture);
 }
 
 }  // namespace engine

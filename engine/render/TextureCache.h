@@ -12,13 +12,15 @@
 
 namespace engine {
 
-class ImageDecodeWorker;
+class BackgroundWork;
+struct DecodedImage;
 
 // Loads each picture file once and shares the texture.
 // Pictures can also be decoded off the main thread (addImageAsync): a worker
-// thread reads and decodes the file, and the main thread uploads the texture
-// and runs the callback at the start of a later frame. Everything else here is
-// main-thread only.
+// thread of the cache's own (a BackgroundWork) reads and decodes the file with
+// decodeImageFile, touching only the file and the pixels it returns; the main
+// thread uploads the texture and runs the callback at the start of a later
+// frame. Everything else here is main-thread only.
 // Ownership: the cache retains every texture it holds; sprites retain the
 // textures they show, so removing a texture from the cache never takes it
 // away from a sprite on screen.
@@ -26,10 +28,6 @@ class TextureCache {
   public:
     // Told the texture of an asynchronous load, or null when it failed.
     using TextureCallback = std::function<void(Texture*)>;
-    // Decoded pictures uploaded per frame at most, so a burst of arrivals
-    // does not stall one frame.
-    static constexpr size_t kUploadsPerFrame = 2;
-
     TextureCache();
     ~TextureCache();
 
@@ -50,11 +48,10 @@ class TextureCache {
     // thread, from deliverDecodedImages (at once when the picture is cached or
     // cannot be found). Asking again for a picture under way waits for the same decode.
     void addImageAsync(const std::string& name, TextureCallback done);
-    // Uploads up to kUploadsPerFrame decoded pictures and runs their callbacks;
-    // the director calls it at the start of every frame.
+    // Uploads the pictures decoded so far and runs their callbacks; the
+    // director calls it at the start of every frame.
     void deliverDecodedImages();
-    // With true, deliverDecodedImages waits for the decodes under way (up to
-    // the frame's uploads). For runs whose frames are not real time (headless,
+    // With true, deliverDecodedImages first waits for the decodes under way. For runs whose frames are not real time (headless,
     // fixed steps as fast as the machine allows): each frame then shows the
     // same pictures on every run and machine. Default false.
     void setWaitsForDecodes(bool waits) { waitsForDecodes_ = waits; }
@@ -64,7 +61,9 @@ class TextureCache {
   private:
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, std::vector<TextureCallback>> waiting_;  // by full path
-    std::unique_ptr<ImageDecodeWorker> worker_;  // made on the first asynchronous load
+    void finishDecode(const std::string& path, const DecodedImage& image);
+
+    std::unique_ptr<BackgroundWork> decoder_;  // made on the first asynchronous load
     bool waitsForDecodes_ = false;
 };
 
