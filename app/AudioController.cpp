@@ -37,6 +37,8 @@ void AudioController::checkFirstLaunch() {
 }
 
 void AudioController::init() {
+    for (const char* key : {kEverLaunch, kFirstLaunch, kAudioStatus})
+        settings()->expectKind(key, engine::Settings::Kind::Bool);
     checkFirstLaunch();
     if (settings()->getBoolForKey(kFirstLaunch, false))
         settings()->setBoolForKey(kAudioStatus, true);

@@ -65,3 +65,12 @@ TEST_F(FavManagerTest, TheListSkipsMissingNumbersAndNumbersAreNeverReused) {
               (std::vector<std::string>{"favImage_1.png", "favImage_3.png", "favImage_5.png"}));
     EXPECT_EQ(settings()->getIntegerForKey("fileNumber"), 6);
 }
+
+TEST_F(FavManagerTest, ACounterStoredAsTextDamagesTheSettingsAndCountsFromZero) {
+    std::ofstream(dataDir() + engine::Settings::kFileName) << R"({"fileNumber": "3"})";
+    settings()->reload();
+    FavManager::getInstance()->init();
+    EXPECT_FALSE(settings()->hasKey("fileNumber"));
+    EXPECT_TRUE(std::ifstream(dataDir() + engine::Settings::kFileName + ".corrupt-1").good());
+    EXPECT_EQ(FavManager::getInstance()->getAllFavImage(), 0);
+}
