@@ -33,7 +33,23 @@ void Button::setNormalPicture(const std::string& name) {
     normalPictureName_ = name;
     normalPicture_ = makeWidgetPicture(name);
     setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
+    updateFallback();
     placePictures();
+}
+
+void Button::setFallbackSize(const Size& size) {
+    fallbackSize_ = size;
+    updateFallback();
+    placePictures();
+}
+
+void Button::updateFallback() {
+    fallback_ = nullptr;
+    if (!isMissingPicture(normalPicture_.get()) || fallbackSize_.width <= 0 ||
+        fallbackSize_.height <= 0)
+        return;
+    setContentSize(fallbackSize_);
+    fallback_ = makeFallbackPanel(fallbackSize_);
 }
 
 void Button::setPressedPicture(const std::string& name) {
@@ -81,6 +97,8 @@ Sprite* Button::shownPicture() const {
 }
 
 void Button::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (fallback_)
+        fallback_->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
     if (Sprite* picture = shownPicture())
         picture->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
 }

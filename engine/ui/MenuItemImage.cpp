@@ -28,7 +28,23 @@ bool MenuItemImage::init(const std::string& normal, const std::string& selected,
 void MenuItemImage::setNormalPicture(const std::string& name) {
     normalPicture_ = makeWidgetPicture(name);
     setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
+    updateFallback();
     placePictures();
+}
+
+void MenuItemImage::setFallbackSize(const Size& size) {
+    fallbackSize_ = size;
+    updateFallback();
+    placePictures();
+}
+
+void MenuItemImage::updateFallback() {
+    fallback_ = nullptr;
+    if (!isMissingPicture(normalPicture_.get()) || fallbackSize_.width <= 0 ||
+        fallbackSize_.height <= 0)
+        return;
+    setContentSize(fallbackSize_);
+    fallback_ = makeFallbackPanel(fallbackSize_);
 }
 
 void MenuItemImage::setSelectedPicture(const std::string& name) {
@@ -58,6 +74,8 @@ Sprite* MenuItemImage::shownPicture() const {
 }
 
 void MenuItemImage::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (fallback_)
+        fallback_->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
     if (Sprite* picture = shownPicture())
         picture->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
 }

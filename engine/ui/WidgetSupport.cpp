@@ -31,4 +31,20 @@ Sprite* makeWidgetPicture(const std::string& name) {
     return Sprite::create(name);
 }
 
+bool isMissingPicture(const Sprite* picture) {
+    return !picture || picture->getContentSize().width <= 0 ||
+           picture->getContentSize().height <= 0;
+}
+
+Sprite* makeFallbackPanel(const Size& size) {
+    // The blank texture, stretched and tinted.
+    Sprite* panel = Sprite::create();
+    panel->setTextureRect(Rect(0, 0, 2, 2));
+    panel->setScale(size.width / 2, size.height / 2);
+    panel->setColor({176, 112, 80});
+    panel->setOpacity(220);
+    panel->setPosition(size.width / 2, size.height / 2);
+    return panel;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
@@ -19,5 +20,10 @@ bool hitsNode(const Node* node, const Vec2& point);
 // A centred sprite of picture `name` drawn as part of a widget; null for an
 // empty name, an empty sprite (and a log line) for a missing picture.
 Sprite* makeWidgetPicture(const std::string& name);
+// Whether `picture` is missing or empty (a picture file that did not load).
+bool isMissingPicture(const Sprite* picture);
+// A plain panel of `size` (a soft dark rounded-less square) drawn, centred on
+// the widget, in place of a normal picture that is missing.
+Sprite* makeFallbackPanel(const Size& size);
 
 }  // namespace engine
