@@ -13,9 +13,9 @@ namespace host {
 // background, and now and then a touch far off the screen. The same seed
 // gives the same script on every machine.
 struct MonkeyScript {
-    std::string screen;            // the screen's class name, e.g. "MixLayer"
-    std::string text;              // the script, in the input-script format
-    std::vector<int> eventLines;   // the line of each random input command (waits not counted)
+    std::string screen;           // the screen's class name, e.g. "MixLayer"
+    std::string text;             // the script, in the input-script format
+    std::vector<int> eventLines;  // the line of each random input command (waits not counted)
 
     int events() const { return static_cast<int>(eventLines.size()); }
     // The random events before script line `line` (all of them for 0: the script ran out).

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         }
         script = std::move(loaded.script);
     } else if (options.monkeySeed >= 0) {
-        monkey = host::monkeyScript(static_cast<unsigned>(options.monkeySeed), options.monkeyEvents);
+        monkey =
+            host::monkeyScript(static_cast<unsigned>(options.monkeySeed), options.monkeyEvents);
         host::ScriptResult parsed = host::parseScript(monkey.text, "monkey");
         if (!parsed.ok()) {
             std::fprintf(stderr, "cupcake-kitchen: %s\n", parsed.error.c_str());

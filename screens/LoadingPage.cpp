@@ -50,7 +50,8 @@ bool LoadingPage::init() {
 }
 
 void LoadingPage::moveOnAfter(float delay) {
-    runAction(Sequence::create({DelayTime::create(delay), CallFunc::create([this] { goToNextPage(); })}));
+    runAction(
+        Sequence::create({DelayTime::create(delay), CallFunc::create([this] { goToNextPage(); })}));
 }
 
 void LoadingPage::goToNextPage() {

@@ -98,12 +98,12 @@ bool isFlatObject(const std::string& text) {
 
 const char* kindName(Settings::Kind kind) {
     switch (kind) {
-    case Settings::Kind::Bool:
-        return "a bool";
-    case Settings::Kind::Number:
-        return "a number";
-    case Settings::Kind::String:
-        return "a string";
+        case Settings::Kind::Bool:
+            return "a bool";
+        case Settings::Kind::Number:
+            return "a number";
+        case Settings::Kind::String:
+            return "a string";
     }
     return "?";
 }
@@ -111,12 +111,12 @@ const char* kindName(Settings::Kind kind) {
 // Whether `value` can be read as `kind` by the getters.
 bool holdsKind(const nlohmann::json& value, Settings::Kind kind) {
     switch (kind) {
-    case Settings::Kind::Bool:
-        return value.is_boolean() || value.is_number();
-    case Settings::Kind::Number:
-        return value.is_number();
-    case Settings::Kind::String:
-        return value.is_string();
+        case Settings::Kind::Bool:
+            return value.is_boolean() || value.is_number();
+        case Settings::Kind::Number:
+            return value.is_number();
+        case Settings::Kind::String:
+            return value.is_string();
     }
     return false;
 }

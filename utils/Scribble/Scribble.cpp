@@ -237,7 +237,8 @@ void Scribble::paint(Sprite* target, RenderTarget* canvas, const Vec2& from, con
     Size brush = brush_->getContentSize();
     float reach = std::hypot(brush.width * brush_->getScaleX(), brush.height * brush_->getScaleY());
     Rect area(-reach, -reach, size.width + 2 * reach, size.height + 2 * reach);
-    auto part = partInside(picture->convertToNodeSpace(from), picture->convertToNodeSpace(to), area);
+    auto part =
+        partInside(picture->convertToNodeSpace(from), picture->convertToNodeSpace(to), area);
     if (part)
         paint(target, canvas, interpolateWithin(from, to, getStep(), part->first, part->second));
 }

@@ -145,9 +145,7 @@ TEST_F(SettingsStore, WhatTheStoreNeverWritesIsDamagedAndCostsNoMoreThanReadingI
     auto text = [this](std::string contents) {
         return [this, contents](const std::string& path) { write(path, contents); };
     };
-    auto nested = [](int levels) {
-        return std::string(levels, '[') + std::string(levels, ']');
-    };
+    auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
     const Case cases[] = {
         {"a FIFO (would block the launch)",
          [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
@@ -155,8 +153,8 @@ TEST_F(SettingsStore, WhatTheStoreNeverWritesIsDamagedAndCostsNoMoreThanReadingI
         {"a device (would read for ever)",
          [](const std::string& path) { fsys::create_symlink("/dev/zero", path); },
          "not a regular file"},
-        {"30,000 levels deep, under the size limit",
-         text("{\"a\": " + nested(30000) + "}"), "settings object"},
+        {"30,000 levels deep, under the size limit", text("{\"a\": " + nested(30000) + "}"),
+         "settings object"},
         {"65,000 levels deep", text(nested(65000)), "larger than"},
         {"an object inside", text(R"({"audioStatus": true, "more": {"fileNumber": 3}})"),
          "settings object"},

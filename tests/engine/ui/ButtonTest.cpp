@@ -7,8 +7,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/MenuItemImage.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
 
