@@ -184,9 +184,10 @@ void Settings::checkKinds() {
     for (const auto& [key, kind] : values_->kinds) {
         const nlohmann::json* value = values_->find(key);
         if (value && !value->is_null() && !holdsKind(*value, kind)) {
+            std::string reason = "holds " + std::string(value->type_name()) + " in \"" + key +
+                                 "\" where " + kindName(kind) + " belongs";
             values_->object = nlohmann::json::object();
-            keepAside("holds " + std::string(value->type_name()) + " in \"" + key + "\" where " +
-                      kindName(kind) + " belongs");
+            keepAside(reason);
             return;
         }
     }
