@@ -34,7 +34,7 @@ const std::vector<Point> kDialog = {{411, 406}, {316, 406}, {226, 406}};
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         {"LoadingPage", "", {{320, 640}, {320, 480}}},
-        {"HomeLayer", "home", {{319, 192}, {110, 181}, {526, 181}, {67, 896}, {411, 406}}},
+        {"HomeLayer", "home", {{319, 192}, {110, 181}, {526, 181}, {67, 896}}},
         {"FavLayer", "favorites", {{62, 62}, {440, 250}, {320, 480}, {150, 480}, {490, 480}}},
         {"FlavorPickLayer",
          "flavor-pick",

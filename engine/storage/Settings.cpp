@@ -70,12 +70,12 @@ std::string readSettingsFile(const std::string& path, std::string& text, bool& e
 // file nested thousands of levels deep costs no deep recursion.
 class FlatObjectCheck : public nlohmann::json_sax<nlohmann::json> {
   public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
+    bool null() override { return inObject(); }
+    bool boolean(bool) override { return inObject(); }
+    bool number_integer(number_integer_t) override { return inObject(); }
+    bool number_unsigned(number_unsigned_t) override { return inObject(); }
+    bool number_float(number_float_t, const string_t&) override { return inObject(); }
+    bool string(string_t&) override { return inObject(); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return ++depth_ == 1; }
     bool key(string_t&) override { return true; }
@@ -87,6 +87,7 @@ class FlatObjectCheck : public nlohmann::json_sax<nlohmann::json> {
     }
 
   private:
+    bool inObject() const { return depth_ == 1; }
     int depth_ = 0;
 };
 
@@ -167,11 +168,15 @@ void Settings::load() {
     }
     if (!exists)
         return;
-    if (!isFlatObject(text)) {
+    // The shape is checked first so that a deeply nested file is never built.
+    nlohmann::json parsed;
+    if (isFlatObject(text))
+        parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_object()) {
         keepAside("does not hold a settings object");
         return;
     }
-    values_->object = nlohmann::json::parse(text, nullptr, false);
+    values_->object = std::move(parsed);
     checkKinds();
 }
 

@@ -159,6 +159,7 @@ TEST_F(SettingsStore, WhatTheStoreNeverWritesIsDamagedAndCostsNoMoreThanReadingI
         {"an object inside", text(R"({"audioStatus": true, "more": {"fileNumber": 3}})"),
          "settings object"},
         {"an array inside", text(R"({"fileNumber": [3]})"), "settings object"},
+        {"a number, then bytes", text(std::string("0\0|\7ua", 6)), "settings object"},
         {"over the size limit",
          text("{\"name\": \"" + std::string(Settings::kMaxFileSize, 'x') + "\"}"), "larger than"},
     };
