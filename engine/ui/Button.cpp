@@ -32,24 +32,20 @@ bool Button::init(const std::string& normal, const std::string& pressed,
 void Button::setNormalPicture(const std::string& name) {
     normalPictureName_ = name;
     normalPicture_ = makeWidgetPicture(name);
-    setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
-    updateFallback();
-    placePictures();
+    fitContent();
 }
 
 void Button::setFallbackSize(const Size& size) {
     fallbackSize_ = size;
-    updateFallback();
-    placePictures();
+    fitContent();
 }
 
-void Button::updateFallback() {
-    fallback_ = nullptr;
-    if (!isMissingPicture(normalPicture_.get()) || fallbackSize_.width <= 0 ||
-        fallbackSize_.height <= 0)
-        return;
-    setContentSize(fallbackSize_);
-    fallback_ = makeFallbackPanel(fallbackSize_);
+// The normal picture's size, or the fallback size in place of a missing picture.
+void Button::fitContent() {
+    fallback_ = makeFallbackPanel(normalPicture_.get(), fallbackSize_);
+    Size picture = normalPicture_ ? normalPicture_->getContentSize() : Size();
+    setContentSize(fallback_ ? fallbackSize_ : picture);
+    placePictures();
 }
 
 void Button::setPressedPicture(const std::string& name) {

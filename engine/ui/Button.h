@@ -75,7 +75,7 @@ class Button : public Node {
     void onTouchCancelled(Touch* touch, Event* event);
     void report(TouchEventType type);
     void placePictures();
-    void updateFallback();
+    void fitContent();
     Sprite* shownPicture() const;
 
     RefPtr<Sprite> normalPicture_, pressedPicture_, disabledPicture_;

@@ -27,24 +27,20 @@ bool MenuItemImage::init(const std::string& normal, const std::string& selected,
 
 void MenuItemImage::setNormalPicture(const std::string& name) {
     normalPicture_ = makeWidgetPicture(name);
-    setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
-    updateFallback();
-    placePictures();
+    fitContent();
 }
 
 void MenuItemImage::setFallbackSize(const Size& size) {
     fallbackSize_ = size;
-    updateFallback();
-    placePictures();
+    fitContent();
 }
 
-void MenuItemImage::updateFallback() {
-    fallback_ = nullptr;
-    if (!isMissingPicture(normalPicture_.get()) || fallbackSize_.width <= 0 ||
-        fallbackSize_.height <= 0)
-        return;
-    setContentSize(fallbackSize_);
-    fallback_ = makeFallbackPanel(fallbackSize_);
+// The normal picture's size, or the fallback size in place of a missing picture.
+void MenuItemImage::fitContent() {
+    fallback_ = makeFallbackPanel(normalPicture_.get(), fallbackSize_);
+    Size picture = normalPicture_ ? normalPicture_->getContentSize() : Size();
+    setContentSize(fallback_ ? fallbackSize_ : picture);
+    placePictures();
 }
 
 void MenuItemImage::setSelectedPicture(const std::string& name) {

@@ -39,7 +39,7 @@ class MenuItemImage : public MenuItem {
 
   private:
     void placePictures();
-    void updateFallback();
+    void fitContent();
     Sprite* shownPicture() const;
 
     RefPtr<Sprite> normalPicture_, selectedPicture_, disabledPicture_;

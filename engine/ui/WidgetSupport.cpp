@@ -31,12 +31,11 @@ Sprite* makeWidgetPicture(const std::string& name) {
     return Sprite::create(name);
 }
 
-bool isMissingPicture(const Sprite* picture) {
-    return !picture || picture->getContentSize().width <= 0 ||
-           picture->getContentSize().height <= 0;
-}
-
-Sprite* makeFallbackPanel(const Size& size) {
+Sprite* makeFallbackPanel(const Sprite* normal, const Size& size) {
+    bool missing =
+        !normal || normal->getContentSize().width <= 0 || normal->getContentSize().height <= 0;
+    if (!missing || size.width <= 0 || size.height <= 0)
+        return nullptr;
     // The blank texture, stretched and tinted.
     Sprite* panel = Sprite::create();
     panel->setTextureRect(Rect(0, 0, 2, 2));

@@ -20,10 +20,9 @@ bool hitsNode(const Node* node, const Vec2& point);
 // A centred sprite of picture `name` drawn as part of a widget; null for an
 // empty name, an empty sprite (and a log line) for a missing picture.
 Sprite* makeWidgetPicture(const std::string& name);
-// Whether `picture` is missing or empty (a picture file that did not load).
-bool isMissingPicture(const Sprite* picture);
-// A plain panel of `size` (a soft dark rounded-less square) drawn, centred on
-// the widget, in place of a normal picture that is missing.
-Sprite* makeFallbackPanel(const Size& size);
+// The plain panel (a soft brown square of `fallbackSize`, centred on the
+// widget) a widget shows in place of its normal picture `normal` when that
+// picture is missing or did not load; null when it is there or the size is zero.
+Sprite* makeFallbackPanel(const Sprite* normal, const Size& fallbackSize);
 
 }  // namespace engine
