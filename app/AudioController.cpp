@@ -37,6 +37,8 @@ void AudioController::checkFirstLaunch() {
 }
 
 void AudioController::init() {
+    for (const char* key : {kEverLaunch, kFirstLaunch, kAudioStatus})
+        settings()->expectKind(key, engine::Settings::Kind::Bool);
     checkFirstLaunch();
     if (settings()->getBoolForKey(kFirstLaunch, false))
         settings()->setBoolForKey(kAudioStatus, true);
@@ -53,6 +55,7 @@ void AudioController::playBackGroundMusic() {
 engine::Button* AudioController::initWithAudioBtn() {
     bool on = settings()->getBoolForKey(kAudioStatus, false);
     engine::Button* button = engine::Button::create(on ? kSoundOn : kSoundOff);
+    button->setFallbackSize({104, 104});  // still a switch if its picture is damaged
     button->setTouchCallback(
         [this](engine::Ref* sender, engine::TouchEventType type) { touchEvent(sender, type); });
     button->setTag(kAudioChannel);

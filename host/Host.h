@@ -36,6 +36,9 @@ class Host : public InputSink, public ScriptTarget {
     // limit is reached. Returns the process exit status (0 normal, 1 failure to start).
     int run(engine::Application& app, std::optional<Script> script);
     int screenshotsTaken() const { return screenshotsTaken_; }
+    // After run(): the script line the game ended before (it quit by itself), or 0
+    // when the whole script was played (or there was none).
+    int scriptLineReached() const { return script_ ? script_->nextLine() : 0; }
 
     // --- InputSink: real input ------------------------------------------------------------
     void touchBegan(int id, engine::Vec2 pixels) override;

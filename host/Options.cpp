@@ -49,6 +49,12 @@ const std::vector<Flag>& flags() {
          "flavor that --autoplay picks, counted from 0 in assets/flavors.txt"
          " (default: a new one each run)",
          0, kFlavorCount - 1},
+        {"monkey", ValueKind::Number, "SEED",
+         "play random input (taps, drags, fingers, keys, shakes) from seed SEED, starting on"
+         " the screen the seed picks (default: off)",
+         0, kMaxFrames},
+        {"monkey-events", ValueKind::Number, "N",
+         "random events --monkey plays before it quits (default: 1000)", 1, kMaxMonkeyEvents},
         {"help", ValueKind::None, "", "print this help and exit"},
         {"version", ValueKind::None, "", "print the version and exit"},
     };
@@ -160,6 +166,10 @@ std::string applyValue(Options& options, const Flag& flag, const std::string& va
                 options.frames = *number;
             if (flag.name == "flavor")
                 options.flavor = *number;
+            if (flag.name == "monkey")
+                options.monkeySeed = *number;
+            if (flag.name == "monkey-events")
+                options.monkeyEvents = *number;
             return "";
         }
         case ValueKind::Size: {
@@ -184,8 +194,9 @@ std::string applyValue(Options& options, const Flag& flag, const std::string& va
 }
 
 std::string checkCombination(const Options& options) {
-    if (options.autoplay && !options.scriptPath.empty()) {
-        return "--autoplay and --script cannot be used together: both drive the game";
+    int drivers = options.autoplay + !options.scriptPath.empty() + (options.monkeySeed >= 0);
+    if (drivers > 1) {
+        return "--autoplay, --script and --monkey cannot be used together: each drives the game";
     }
     return "";
 }

@@ -24,9 +24,11 @@ struct Options {
     bool log = false;         // --log: print the engine's debug lines to stderr
     bool autoplay = false;    // --autoplay: play a whole round, screenshot every screen
     std::string screenshotsDir = "screenshots";  // --screenshots DIR: where screenshots go
-    int flavor = -1;       // --flavor N: flavor 0..11 autoplay picks; -1 = new each run
-    bool help = false;     // --help: print the flags and exit
-    bool version = false;  // --version: print the version and exit
+    int flavor = -1;          // --flavor N: flavor 0..11 autoplay picks; -1 = new each run
+    int monkeySeed = -1;      // --monkey SEED: play the monkey's random script of SEED; -1 = off
+    int monkeyEvents = 1000;  // --monkey-events N: random events in that script
+    bool help = false;        // --help: print the flags and exit
+    bool version = false;     // --version: print the version and exit
 };
 
 // Limits the parser enforces, shared with the help text.
@@ -34,6 +36,7 @@ constexpr int kMinWindowSide = 64;     // pixels
 constexpr int kMaxWindowSide = 16384;  // pixels
 constexpr int kMaxFrames = 1000000000;
 constexpr int kFlavorCount = flavors::kCount;
+constexpr int kMaxMonkeyEvents = 1000000;
 
 // What parseOptions found: the options, or a message naming the bad flag.
 struct ParseResult {

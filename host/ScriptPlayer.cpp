@@ -13,6 +13,10 @@ bool ScriptPlayer::finished() const {
     return quit_ || (next_ == script_.commands.size() && !running_ && frame_ >= resumeFrame_);
 }
 
+int ScriptPlayer::nextLine() const {
+    return next_ < script_.commands.size() ? script_.commands[next_].line : 0;
+}
+
 void ScriptPlayer::playFrame(ScriptTarget& target) {
     if (quit_ || frame_ < resumeFrame_) {
         return;

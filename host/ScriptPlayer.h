@@ -48,6 +48,8 @@ class ScriptPlayer {
     bool finished() const;
     // Frames stepped so far.
     long long frame() const { return frame_; }
+    // The script line of the next command to start; 0 once every command has started.
+    int nextLine() const;
 
   private:
     void playFrame(ScriptTarget& target);

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "host/Autoplay.h"
 #include "host/Host.h"
+#include "host/Monkey.h"
 #include "host/Options.h"
 #include "host/Script.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
 
     std::optional<host::Script> script;
+    host::MonkeyScript monkey;
     if (!options.scriptPath.empty()) {
         host::ScriptResult loaded = host::loadScript(options.scriptPath);
         if (!loaded.ok()) {
@@ -34,6 +36,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         script = std::move(loaded.script);
+    } else if (options.monkeySeed >= 0) {
+        monkey =
+            host::monkeyScript(static_cast<unsigned>(options.monkeySeed), options.monkeyEvents);
+        host::ScriptResult parsed = host::parseScript(monkey.text, "monkey");
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "cupcake-kitchen: %s\n", parsed.error.c_str());
+            return 1;
+        }
+        script = std::move(parsed.script);
     } else if (options.autoplay) {
         host::ScriptResult autoplay =
             host::parseScript(host::autoplayScript(options.flavor), "autoplay");
@@ -49,6 +60,11 @@ int main(int argc, char** argv) {
         app.startInKioskMode();
     host::Host game(options);
     int status = game.run(app, std::move(script));
+    if (options.monkeySeed >= 0) {
+        std::printf("monkey: seed %d played %d of %d events on %s\n", options.monkeySeed,
+                    monkey.eventsBefore(game.scriptLineReached()), monkey.events(),
+                    monkey.screen.c_str());
+    }
     if (status == 0 && game.screenshotsTaken() > 0) {
         std::printf("screenshots: %d in %s/\n", game.screenshotsTaken(),
                     options.screenshotsDir.c_str());

@@ -62,8 +62,9 @@ void HomeLayer::initBackground() {
         Sequence::create({MoveBy::create(1, {0, -600}), JumpBy::create(1, {0, 0}, 40, 2)}));
 }
 
-Button* HomeLayer::addButton(const char* picture, float x, float y, int tag) {
+Button* HomeLayer::addButton(const char* picture, float x, float y, float size, int tag) {
     Button* button = Button::create(picture);
+    button->setFallbackSize({size, size});  // still a button if its picture is damaged
     button->setPosition(VisibleRect::getPosition(x, y));
     button->setTouchCallback(
         [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
@@ -72,15 +73,15 @@ Button* HomeLayer::addButton(const char* picture, float x, float y, int tag) {
 }
 
 void HomeLayer::initButton() {
-    Button* play = addButton("start/btn_play.png", 319, 192, kPlayTag);
+    Button* play = addButton("start/btn_play.png", 319, 192, 200, kPlayTag);
     play->runAction(RepeatForever::create(
         Sequence::create({ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.0f)})));
     if (SystemFunctions::hasMoreGamesPage())
-        addButton("start/btn_more games.png", 526, 181, kMoreGamesTag);
+        addButton("start/btn_more games.png", 526, 181, 150, kMoreGamesTag);
     Button* sound = AudioController::getInstance()->initWithAudioBtn();
     sound->setPosition(VisibleRect::getPosition(67, 896));
     addChild(sound, 20);
-    addButton("start/btn_fav.png", 110, 181.05f, kFavoritesTag);
+    addButton("start/btn_fav.png", 110, 181.05f, 150, kFavoritesTag);
     addGrownUpsButton();
 }
 
@@ -88,6 +89,7 @@ void HomeLayer::initButton() {
 // parental gate, and then the grown-ups' corner. A tap does nothing.
 void HomeLayer::addGrownUpsButton() {
     Button* padlock = Button::create("grownups/btn_padlock.png");
+    padlock->setFallbackSize({72, 72});  // still there if its picture is damaged
     padlock->setPosition(VisibleRect::getPosition(585, 905));
     padlock->setOpacity(150);
     padlock->setTouchCallback([this](Ref* sender, TouchEventType type) {

@@ -37,7 +37,8 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     void onPositiveClick(void* userData) override;
 
   private:
-    engine::Button* addButton(const char* picture, float x, float y, int tag);
+    // A button of `picture` at design (x, y); `size` is the side of its picture.
+    engine::Button* addButton(const char* picture, float x, float y, float size, int tag);
     void addGrownUpsButton();
     void grownUpsTouched(engine::Button* button, engine::TouchEventType type);
 };

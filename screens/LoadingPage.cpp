@@ -40,15 +40,24 @@ bool LoadingPage::init() {
 
     splash->getAnimation()->setMovementEventCallFunc(
         [this](Armature*, MovementEventType type, const std::string&) {
-            if (type != MovementEventType::Complete)
-                return;
-            runAction(Sequence::create(
-                {DelayTime::create(0.2f), CallFunc::create([this] { goToNextPage(); })}));
+            if (type == MovementEventType::Complete)
+                moveOnAfter(0.2f);
         });
+    // A greeting that cannot play (or never ends) must not keep the child here.
+    bool greets = splash->getAnimation()->getMovementCount() > 0;
+    moveOnAfter(greets ? kLongestSplashSeconds : kJingleSeconds + 0.2f);
     return true;
 }
 
+void LoadingPage::moveOnAfter(float delay) {
+    runAction(
+        Sequence::create({DelayTime::create(delay), CallFunc::create([this] { goToNextPage(); })}));
+}
+
 void LoadingPage::goToNextPage() {
+    if (leaving_)
+        return;
+    leaving_ = true;
     AudioController::getInstance()->playBackGroundMusic();
     GameMaster::getInstance()->goToHomeLayer();
     SystemFunctions().showNewsBlast(kNewsBlastModeDefault);

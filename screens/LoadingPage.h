@@ -14,6 +14,18 @@ class LoadingPage : public engine::Layer {
     static engine::Scene* scene();
     static LoadingPage* create();
     bool init() override;
-    // Starts the music and moves on to the home screen.
+    // Starts the music and moves on to the home screen (once).
     void goToNextPage();
+
+    // How long the jingle plays, in seconds: a splash whose greeting cannot
+    // play (a damaged animation file) moves on after it.
+    static constexpr float kJingleSeconds = 2.0f;
+    // The latest the splash moves on, whatever its animation does.
+    static constexpr float kLongestSplashSeconds = 8.0f;
+
+  private:
+    // Moves on `delay` seconds from now.
+    void moveOnAfter(float delay);
+
+    bool leaving_ = false;
 };

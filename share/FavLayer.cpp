@@ -37,6 +37,7 @@ bool FavLayer::init() {
     addChild(background);
 
     Button* back = Button::create("start/btn_last.png", "", "");
+    back->setFallbackSize({104, 104});  // still a button if its picture is damaged
     back->setAnchorPoint({0, 0});
     back->setPosition(VisibleRect::getPosition(10, 10, kBorderLeft, kBorderBottom));
     back->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });

@@ -71,6 +71,9 @@ FavManager* FavManager::getInstance() {
 
 void FavManager::init() {
     favArray_ = engine::Array::create();
+    settings()->expectKind(kFileNumber, engine::Settings::Kind::Number);
+    settings()->expectKind(kEverLaunch, engine::Settings::Kind::Bool);
+    settings()->expectKind(kFirstLaunch, engine::Settings::Kind::Bool);
 }
 
 void FavManager::checkFirstLaunch() {

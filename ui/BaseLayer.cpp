@@ -20,6 +20,8 @@ constexpr intptr_t kHomeQuestion = 101;
 constexpr intptr_t kResetQuestion = 102;
 constexpr intptr_t kFavoriteQuestion = 103;
 constexpr intptr_t kBackKeyQuestion = 105;
+// The side of the bar's button pictures.
+constexpr engine::Size kButtonSize{104, 104};
 constexpr const char* kStartOver = "Are you sure you want to start over?";
 
 void playEffect(const char* path) {
@@ -45,6 +47,7 @@ bool BaseLayer::init() {
 
 Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, int tag) {
     Button* button = Button::create(picture, "", "");
+    button->setFallbackSize(kButtonSize);  // still a button if its picture is damaged
     button->setAnchorPoint(anchor);
     button->setPosition(position);
     button->setTouchCallback(

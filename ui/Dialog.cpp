@@ -88,6 +88,7 @@ MenuItemImage* Dialog::makeButton(const char* picture, int value, Color3B textCo
                                   Label** label) {
     MenuItemImage* item =
         MenuItemImage::create(picture, picture, "", [this](Ref* sender) { onClick(sender); });
+    item->setFallbackSize({150, 96});  // still a button if its picture is damaged
     item->setUserValue(value);
     item->setAnchorPoint({0.5f, 0.3f});
     Size box = item->getContentSize();

@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,9 +17,24 @@ namespace {
 
 SDL_GLContext sharedContext = nullptr;
 
+// Under AddressSanitizer, keeps the GL driver loaded to the end of the
+// process: the driver unloads itself at exit, and LeakSanitizer can then
+// neither name nor suppress what it left behind (every run would end with a
+// leak report). With the driver pinned, scripts/lsan.supp matches its leaks.
+void keepDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* library :
+         {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+          "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+#endif
+}
+
 bool initVideo(bool headless) {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    keepDriverLoaded();
     if (headless)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

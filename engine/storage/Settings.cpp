@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@ namespace engine {
 
 struct Settings::Values {
     nlohmann::json object = nlohmann::json::object();
+    std::map<std::string, Settings::Kind> kinds;  // what expectKind() declared
 
     const nlohmann::json* find(const std::string& key) const {
         auto it = object.find(key);
@@ -29,29 +31,95 @@ struct Settings::Values {
 
 namespace {
 
-// The whole file, or nothing with errno set.
-std::optional<std::string> readAll(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the settings file into `text`. Returns "" when it was read or does not
+// exist (then `text` stays empty and `exists` false), else why it cannot be
+// used: only a regular file of at most kMaxFileSize bytes is read, so a FIFO,
+// a device or a huge file neither blocks nor floods the launch.
+std::string readSettingsFile(const std::string& path, std::string& text, bool& exists) {
+    exists = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return std::nullopt;
-    std::string text;
+        return errno == ENOENT ? "" : std::string("cannot be read (") + std::strerror(errno) + ")";
+    exists = true;
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (!S_ISREG(info.st_mode))
+        problem = "is not a regular file";
     char buffer[4096];
-    for (;;) {
+    while (problem.empty()) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<size_t>(n));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        else if (text.size() + static_cast<size_t>(n) > Settings::kMaxFileSize)
+            problem = "is larger than " + std::to_string(Settings::kMaxFileSize) + " bytes";
+        else
+            text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    return text;
+    return problem;
+}
+
+// Accepts only what the store writes: one object whose values are not
+// objects or arrays. Parsing stops at the first nested bracket, so even a
+// file nested thousands of levels deep costs no deep recursion.
+class FlatObjectCheck : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return inObject(); }
+    bool boolean(bool) override { return inObject(); }
+    bool number_integer(number_integer_t) override { return inObject(); }
+    bool number_unsigned(number_unsigned_t) override { return inObject(); }
+    bool number_float(number_float_t, const string_t&) override { return inObject(); }
+    bool string(string_t&) override { return inObject(); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return ++depth_ == 1; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return --depth_ >= 0; }
+    bool start_array(std::size_t) override { return false; }
+    bool end_array() override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    bool inObject() const { return depth_ == 1; }
+    int depth_ = 0;
+};
+
+bool isFlatObject(const std::string& text) {
+    FlatObjectCheck check;
+    return nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, true,
+                                     false);
+}
+
+const char* kindName(Settings::Kind kind) {
+    switch (kind) {
+        case Settings::Kind::Bool:
+            return "a bool";
+        case Settings::Kind::Number:
+            return "a number";
+        case Settings::Kind::String:
+            return "a string";
+    }
+    return "?";
+}
+
+// Whether `value` can be read as `kind` by the getters.
+bool holdsKind(const nlohmann::json& value, Settings::Kind kind) {
+    switch (kind) {
+        case Settings::Kind::Bool:
+            return value.is_boolean() || value.is_number();
+        case Settings::Kind::Number:
+            return value.is_number();
+        case Settings::Kind::String:
+            return value.is_string();
+    }
+    return false;
 }
 
 bool pathExists(const std::string& path) {
@@ -91,18 +159,43 @@ void Settings::reload() {
 }
 
 void Settings::load() {
-    std::optional<std::string> text = readAll(path_);
-    if (!text) {
-        if (errno != ENOENT)
-            keepAside(std::string("cannot be read (") + std::strerror(errno) + ")");
+    std::string text;
+    bool exists = false;
+    std::string problem = readSettingsFile(path_, text, exists);
+    if (!problem.empty()) {
+        keepAside(problem);
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    if (!exists)
+        return;
+    // The shape is checked first so that a deeply nested file is never built.
+    nlohmann::json parsed;
+    if (isFlatObject(text))
+        parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_object()) {
         keepAside("does not hold a settings object");
         return;
     }
     values_->object = std::move(parsed);
+    checkKinds();
+}
+
+void Settings::expectKind(const std::string& key, Kind kind) {
+    values_->kinds[key] = kind;
+    checkKinds();
+}
+
+void Settings::checkKinds() {
+    for (const auto& [key, kind] : values_->kinds) {
+        const nlohmann::json* value = values_->find(key);
+        if (value && !value->is_null() && !holdsKind(*value, kind)) {
+            std::string reason = "holds " + std::string(value->type_name()) + " in \"" + key +
+                                 "\" where " + kindName(kind) + " belongs";
+            values_->object = nlohmann::json::object();
+            keepAside(reason);
+            return;
+        }
+    }
 }
 
 void Settings::keepAside(const std::string& reason) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,13 +25,20 @@ namespace engine {
 // (true/false, integers, reals, strings), for example
 //   {"audioStatus": true, "fileNumber": 3, "name": "Brownie"}
 //
-// A file that cannot be read or does not hold a JSON object is moved aside to
-// "<file>.corrupt-<n>" (the first unused n from 1) so nothing is lost, the
-// store starts empty and one log line says so.
+// A damaged file is moved aside to "<file>.corrupt-<n>" (the first unused n
+// from 1) so nothing is lost, the store starts empty and one log line says so.
+// Damaged is anything but a regular file of at most kMaxFileSize bytes holding
+// one JSON object whose values are not objects or arrays, and a file where a
+// key declared with expectKind() holds a value of another kind.
 class Settings {
   public:
     // Name of the settings file inside the writable directory.
     static constexpr const char* kFileName = "settings.json";
+    // The largest settings file read, in bytes (the game's takes about a hundred).
+    static constexpr size_t kMaxFileSize = 64 * 1024;
+
+    // What a key may hold. Bool keys also take numbers, as getBoolForKey reads them.
+    enum class Kind { Bool, Number, String };
 
     // The game's store: "settings.json" in `FileSystem::getWritablePath()`.
     // When the writable directory has changed since the last call (the host's
@@ -61,6 +69,10 @@ class Settings {
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
 
+    // Declares what `key` holds. Kept across reloads; a file where the key holds
+    // another kind (say "fileNumber": "3") is damaged, now or when it is read.
+    void expectKind(const std::string& key, Kind kind);
+
     // True when `key` holds a value of any kind.
     bool hasKey(const std::string& key) const;
     // Removes `key` (if present) and writes the file.
@@ -69,6 +81,7 @@ class Settings {
   private:
     struct Values;
     void load();
+    void checkKinds();
     void keepAside(const std::string& reason);
     void save() const;
 

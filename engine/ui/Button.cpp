@@ -32,7 +32,19 @@ bool Button::init(const std::string& normal, const std::string& pressed,
 void Button::setNormalPicture(const std::string& name) {
     normalPictureName_ = name;
     normalPicture_ = makeWidgetPicture(name);
-    setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
+    fitContent();
+}
+
+void Button::setFallbackSize(const Size& size) {
+    fallbackSize_ = size;
+    fitContent();
+}
+
+// The normal picture's size, or the fallback size in place of a missing picture.
+void Button::fitContent() {
+    fallback_ = makeFallbackPanel(normalPicture_.get(), fallbackSize_);
+    Size picture = normalPicture_ ? normalPicture_->getContentSize() : Size();
+    setContentSize(fallback_ ? fallbackSize_ : picture);
     placePictures();
 }
 
@@ -81,6 +93,8 @@ Sprite* Button::shownPicture() const {
 }
 
 void Button::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (fallback_)
+        fallback_->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
     if (Sprite* picture = shownPicture())
         picture->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
 }

@@ -58,6 +58,11 @@ class Button : public Node {
     // Whether claimed touches stop at the button (default true).
     void setSwallowTouches(bool swallow);
 
+    // The size the widget keeps when its normal picture is missing; it then
+    // shows a plain panel of that size and takes touches as usual. Zero (the
+    // default) leaves such a widget without size.
+    void setFallbackSize(const Size& size);
+
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
     Button() = default;
@@ -70,9 +75,12 @@ class Button : public Node {
     void onTouchCancelled(Touch* touch, Event* event);
     void report(TouchEventType type);
     void placePictures();
+    void fitContent();
     Sprite* shownPicture() const;
 
     RefPtr<Sprite> normalPicture_, pressedPicture_, disabledPicture_;
+    Size fallbackSize_;
+    RefPtr<Sprite> fallback_;  // shown while the normal picture is missing
     std::string normalPictureName_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     TouchCallback callback_;

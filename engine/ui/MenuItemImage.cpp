@@ -27,7 +27,19 @@ bool MenuItemImage::init(const std::string& normal, const std::string& selected,
 
 void MenuItemImage::setNormalPicture(const std::string& name) {
     normalPicture_ = makeWidgetPicture(name);
-    setContentSize(normalPicture_ ? normalPicture_->getContentSize() : Size());
+    fitContent();
+}
+
+void MenuItemImage::setFallbackSize(const Size& size) {
+    fallbackSize_ = size;
+    fitContent();
+}
+
+// The normal picture's size, or the fallback size in place of a missing picture.
+void MenuItemImage::fitContent() {
+    fallback_ = makeFallbackPanel(normalPicture_.get(), fallbackSize_);
+    Size picture = normalPicture_ ? normalPicture_->getContentSize() : Size();
+    setContentSize(fallback_ ? fallbackSize_ : picture);
     placePictures();
 }
 
@@ -58,6 +70,8 @@ Sprite* MenuItemImage::shownPicture() const {
 }
 
 void MenuItemImage::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (fallback_)
+        fallback_->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
     if (Sprite* picture = shownPicture())
         picture->visit(renderer, transform, getDisplayedOpacity(), getDisplayedColor());
 }

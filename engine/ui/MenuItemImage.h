@@ -28,15 +28,23 @@ class MenuItemImage : public MenuItem {
     void setSelectedPicture(const std::string& name);
     void setDisabledPicture(const std::string& name);
 
+    // The size the widget keeps when its normal picture is missing; it then
+    // shows a plain panel of that size and takes touches as usual. Zero (the
+    // default) leaves such a widget without size.
+    void setFallbackSize(const Size& size);
+
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
     MenuItemImage() = default;
 
   private:
     void placePictures();
+    void fitContent();
     Sprite* shownPicture() const;
 
     RefPtr<Sprite> normalPicture_, selectedPicture_, disabledPicture_;
+    Size fallbackSize_;
+    RefPtr<Sprite> fallback_;  // shown while the normal picture is missing
 };
 
 }  // namespace engine

@@ -31,4 +31,19 @@ Sprite* makeWidgetPicture(const std::string& name) {
     return Sprite::create(name);
 }
 
+Sprite* makeFallbackPanel(const Sprite* normal, const Size& size) {
+    bool missing =
+        !normal || normal->getContentSize().width <= 0 || normal->getContentSize().height <= 0;
+    if (!missing || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    // The blank texture, stretched and tinted.
+    Sprite* panel = Sprite::create();
+    panel->setTextureRect(Rect(0, 0, 2, 2));
+    panel->setScale(size.width / 2, size.height / 2);
+    panel->setColor({176, 112, 80});
+    panel->setOpacity(220);
+    panel->setPosition(size.width / 2, size.height / 2);
+    return panel;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
@@ -19,5 +20,9 @@ bool hitsNode(const Node* node, const Vec2& point);
 // A centred sprite of picture `name` drawn as part of a widget; null for an
 // empty name, an empty sprite (and a log line) for a missing picture.
 Sprite* makeWidgetPicture(const std::string& name);
+// The plain panel (a soft brown square of `fallbackSize`, centred on the
+// widget) a widget shows in place of its normal picture `normal` when that
+// picture is missing or did not load; null when it is there or the size is zero.
+Sprite* makeFallbackPanel(const Sprite* normal, const Size& fallbackSize);
 
 }  // namespace engine

@@ -107,7 +107,11 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
         {{"--script="}, "--script expects a file name, got an empty value"},
         {{"--data-dir", "--mute"}, "--data-dir expects a folder, but none was given"},
         {{"--autoplay", "--script", "walk.txt"},
-         "--autoplay and --script cannot be used together: both drive the game"},
+         "--autoplay, --script and --monkey cannot be used together: each drives the game"},
+        {{"--monkey", "3", "--autoplay"},
+         "--autoplay, --script and --monkey cannot be used together: each drives the game"},
+        {{"--monkey-events", "0"},
+         "--monkey-events expects a whole number from 1 to 1000000, got \"0\""},
     };
     for (const BadCase& c : cases) {
         ParseResult result = parseOptions(c.args);
@@ -120,7 +124,7 @@ TEST(Options, HelpListsEveryFlagWithItsDefault) {
     for (const char* flag :
          {"--headless", "--script FILE", "--trace", "--frames N", "--window WxH", "--fullscreen",
           "--kiosk", "--data-dir DIR", "--assets DIR", "--mute", "--log", "--autoplay", "--screenshots DIR",
-          "--flavor N", "--help", "--version"}) {
+          "--flavor N", "--monkey SEED", "--monkey-events N", "--help", "--version"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
     for (const char* fallback : {"$XDG_DATA_HOME/cupcake-kitchen/", "640x960", "screenshots/",

@@ -1,7 +1,5 @@
 #include "tests/support/HeadlessGame.h"
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,20 +21,6 @@
 namespace testsupport {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// Keeps the GL driver loaded to the end of the process: the driver unloads
-// itself at exit, and LeakSanitizer can then neither name nor suppress what it
-// left behind. With the driver pinned, scripts/lsan.supp matches its leaks.
-[[maybe_unused]] const bool driverPinned = [] {
-    for (const char* library :
-         {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-          "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1"}) {
-        dlopen(library, RTLD_NOW | RTLD_NODELETE);
-    }
-    return true;
-}();
-#endif
 
 int wantedWidth = 640, wantedHeight = 960;
 std::unique_ptr<engine::Window> window;

@@ -157,12 +157,17 @@ Vec2 CandyScribbleView::paintPoint(const Vec2& location) const {
 }
 
 bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
+    removeHand();
+    // Only a finger on the screen paints; a touch reported far outside it
+    // (a broken driver, a script) is not followed.
+    Rect screen(Vec2(), Director::getInstance()->getVisibleSize());
+    if (!screen.containsPoint(touch->getLocation()))
+        return false;
     Vec2 point = paintPoint(touch->getLocation());
     strokeReported_ = false;
     noteStroke(point);
     scribble_->setTarget(target_);
     scribble_->paint(target_, canvas_, point);
-    removeHand();
     return true;
 }
 

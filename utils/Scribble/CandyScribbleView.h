@@ -60,7 +60,7 @@ class CandyScribbleView : public engine::Layer {
     engine::Sprite* getTarget() const { return target_; }
     Scribble* getScribble() const { return scribble_; }
 
-    // One dab under the finger; claims the touch.
+    // One dab under the finger; claims the touch when it begins on the screen.
     bool touchBegan(engine::Touch* touch, engine::Event* event);
     // Paints from the finger back to where it was, without repainting that end.
     void touchMoved(engine::Touch* touch, engine::Event* event);

@@ -1,6 +1,9 @@
 #include "utils/Scribble/Scribble.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -14,6 +17,46 @@
 #include "engine/scene/SpriteFrame.h"
 
 using namespace engine;
+
+namespace {
+
+// The part [t0, t1] (0 = `from`, 1 = `to`) of the segment that lies in `area`,
+// or nothing when it misses it (Liang-Barsky clipping).
+std::optional<std::pair<double, double>> partInside(const Vec2& from, const Vec2& to,
+                                                    const Rect& area) {
+    double t0 = 0, t1 = 1;
+    double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    const double edges[4][2] = {{-dx, double(from.x) - area.getMinX()},
+                                {dx, area.getMaxX() - double(from.x)},
+                                {-dy, double(from.y) - area.getMinY()},
+                                {dy, area.getMaxY() - double(from.y)}};
+    for (const auto& [p, q] : edges) {
+        if (!std::isfinite(p) || !std::isfinite(q))
+            return std::nullopt;
+        if (p == 0) {
+            if (q < 0)
+                return std::nullopt;
+            continue;
+        }
+        double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return std::nullopt;
+    }
+    return std::make_pair(t0, t1);
+}
+
+// The point `part` of the way from `from` to `to`, computed in double so that
+// a point near the end of a very long segment is still exact to the pixel.
+Vec2 pointAlong(const Vec2& from, const Vec2& to, double part) {
+    return {static_cast<float>(from.x + (double(to.x) - from.x) * part),
+            static_cast<float>(from.y + (double(to.y) - from.y) * part)};
+}
+
+}  // namespace
 
 // Texture coordinates run from the picture's top-left corner, in the brush
 // and in the target alike; v_texCoord_target is the dab's top-left corner in
@@ -154,15 +197,24 @@ void Scribble::setPaintPosition(Sprite* /*target*/, Sprite* /*brush*/, const Vec
 }
 
 std::vector<Vec2> Scribble::interpolate(const Vec2& from, const Vec2& to, float step) const {
+    return interpolateWithin(from, to, step, 0, 1);
+}
+
+std::vector<Vec2> Scribble::interpolateWithin(const Vec2& from, const Vec2& to, float step,
+                                              double firstPart, double lastPart) const {
     std::vector<Vec2> points;
-    float distance = from.distance(to);
-    if (!std::isfinite(distance))
+    double distance = std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+    if (!std::isfinite(distance) || distance < 1)
         return points;
     // A step below one point could never advance past the next whole point.
-    step = std::max(step, 1.f);
-    int count = static_cast<int>(distance);
-    for (int i = 0; i < count; i = static_cast<int>(static_cast<float>(i) + step))
-        points.push_back(from + (to - from) * (static_cast<float>(i) / distance));
+    double stride = std::max(std::floor(step), 1.f);
+    double count = std::floor(distance);
+    // Dabs sit at whole multiples of the step from `from`; only those within
+    // [firstPart, lastPart] of the segment are wanted.
+    double first = std::max(0.0, std::ceil(firstPart * distance / stride) * stride);
+    double last = std::min(count - 1, lastPart * distance);
+    for (double i = first; i <= last && points.size() < kMaxDabsPerSegment; i += stride)
+        points.push_back(pointAlong(from, to, i / distance));
     return points;
 }
 
@@ -176,7 +228,19 @@ void Scribble::paint(Sprite* target, RenderTarget* canvas, const Vec2& point) {
 }
 
 void Scribble::paint(Sprite* target, RenderTarget* canvas, const Vec2& from, const Vec2& to) {
-    paint(target, canvas, interpolate(from, to, getStep()));
+    if (!canvas)
+        return;
+    // Only the part of the segment whose dabs can touch the canvas is painted,
+    // so a finger far off the canvas costs nothing.
+    Sprite* picture = canvas->getSprite();
+    const Size& size = picture->getContentSize();
+    Size brush = brush_->getContentSize();
+    float reach = std::hypot(brush.width * brush_->getScaleX(), brush.height * brush_->getScaleY());
+    Rect area(-reach, -reach, size.width + 2 * reach, size.height + 2 * reach);
+    auto part =
+        partInside(picture->convertToNodeSpace(from), picture->convertToNodeSpace(to), area);
+    if (part)
+        paint(target, canvas, interpolateWithin(from, to, getStep(), part->first, part->second));
 }
 
 void Scribble::paint(Sprite* target, RenderTarget* canvas, const std::vector<Vec2>& points) {

@@ -72,7 +72,8 @@ class Scribble {
     // Tells the shader where the top-left corner of a dab centred at `point` (in the
     // canvas's points) lies in the target picture. Uses the held brush and target.
     void setPaintPosition(engine::Sprite* target, engine::Sprite* brush, const engine::Vec2& point);
-    // The dab points from `from` towards `to`, `step` points apart (the end point excluded).
+    // The dab points from `from` towards `to`, `step` points apart (the end point
+    // excluded), at most kMaxDabsPerSegment of them.
     std::vector<engine::Vec2> interpolate(const engine::Vec2& from, const engine::Vec2& to,
                                           float step) const;
 
@@ -88,7 +89,15 @@ class Scribble {
     // The dab spacing of the brush as scaled now, never below 1 point.
     float getStep() const;
 
+    // The most dabs one segment paints, however long it is.
+    static constexpr size_t kMaxDabsPerSegment = 4096;
+
   private:
+    // The dab points of interpolate() whose distance from `from` lies between
+    // `firstPart` and `lastPart` (fractions of the segment's length).
+    std::vector<engine::Vec2> interpolateWithin(const engine::Vec2& from, const engine::Vec2& to,
+                                                float step, double firstPart,
+                                                double lastPart) const;
     engine::ProgramState* uniforms() const { return brush_->getProgramState(); }
 
     engine::RefPtr<engine::Sprite> brush_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,12 +136,84 @@ TEST_F(SettingsStore, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsStore, WhatTheStoreNeverWritesIsDamagedAndCostsNoMoreThanReadingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    auto text = [this](std::string contents) {
+        return [this, contents](const std::string& path) { write(path, contents); };
+    };
+    auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const Case cases[] = {
+        {"a FIFO (would block the launch)",
+         [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a device (would read for ever)",
+         [](const std::string& path) { fsys::create_symlink("/dev/zero", path); },
+         "not a regular file"},
+        {"30,000 levels deep, under the size limit", text("{\"a\": " + nested(30000) + "}"),
+         "settings object"},
+        {"65,000 levels deep", text(nested(65000)), "larger than"},
+        {"an object inside", text(R"({"audioStatus": true, "more": {"fileNumber": 3}})"),
+         "settings object"},
+        {"an array inside", text(R"({"fileNumber": [3]})"), "settings object"},
+        {"a number, then bytes", text(std::string("0\0|\7ua", 6)), "settings object"},
+        {"over the size limit",
+         text("{\"name\": \"" + std::string(Settings::kMaxFileSize, 'x') + "\"}"), "larger than"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        fsys::remove(file());  // the previous case's rewrite
+        c.make(file());
+        testsupport::LogCapture log;
+        Settings settings(file());
+        EXPECT_FALSE(settings.hasKey("audioStatus"));
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count(c.reason), 1);
+        std::string aside = file() + ".corrupt-" + std::to_string(n);
+        EXPECT_TRUE(fsys::exists(fsys::symlink_status(aside)));
+        EXPECT_FALSE(fsys::exists(fsys::symlink_status(file())));
+
+        settings.setBoolForKey("audioStatus", true);
+        EXPECT_LT(fsys::file_size(file()), 100u);  // the rewrite is the store, nothing more
+    }
+}
+
+TEST_F(SettingsStore, AKeyHoldingAnotherKindThanDeclaredDamagesTheFile) {
+    const std::string contents = R"({"fileNumber": "3", "audioStatus": true})";
+    write(file(), contents);
+    Settings settings(file());
+    settings.expectKind("audioStatus", Settings::Kind::Bool);  // holds a bool: fine
+    EXPECT_TRUE(settings.getBoolForKey("audioStatus"));
+    testsupport::LogCapture log;
+    settings.expectKind("fileNumber", Settings::Kind::Number);
+    EXPECT_EQ(settings.getIntegerForKey("fileNumber", -1), -1);
+    EXPECT_FALSE(settings.hasKey("audioStatus"));  // defaults for everything
+    EXPECT_EQ(read(file() + ".corrupt-1"), contents);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("\"fileNumber\""), 1);
+
+    // Declarations hold when the file is read again; numbers still read as bools.
+    write(file(), R"({"fileNumber": true})");
+    settings.reload();
+    EXPECT_FALSE(settings.hasKey("fileNumber"));
+    EXPECT_TRUE(fsys::exists(file() + ".corrupt-2"));
+    write(file(), R"({"fileNumber": 4, "audioStatus": 1})");
+    settings.reload();
+    EXPECT_EQ(settings.getIntegerForKey("fileNumber"), 4);
+    EXPECT_TRUE(settings.getBoolForKey("audioStatus"));
+}
+
 TEST_F(SettingsStore, AnUnreadableFileIsKeptAside) {
     fsys::create_directory(file());  // reading a folder fails
     testsupport::LogCapture log;
     Settings settings(file());
     EXPECT_TRUE(fsys::is_directory(file() + ".corrupt-1"));
-    EXPECT_EQ(log.count("cannot be read"), 1);
+    EXPECT_EQ(log.count("not a regular file"), 1);
     settings.setIntegerForKey("fileNumber", 1);
     EXPECT_EQ(Settings(file()).getIntegerForKey("fileNumber"), 1);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/MenuItemImage.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
 
@@ -145,6 +146,27 @@ TEST_F(ButtonTest, PicturesSwapAndMissingOnesAreEmpty) {
     none->setEnabled(false);
     EXPECT_EQ(pixelAt(400, 400), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(logs.count("TextureCache"), 1);
+}
+
+TEST_F(ButtonTest, AButtonWhosePictureIsMissingKeepsItsFallbackSizeAndStillWorks) {
+    Button* button = addButton();
+    button->setFallbackSize({120, 80});
+    EXPECT_EQ(button->getContentSize(), Size(100, 50));  // the picture is there: no change
+    button->setNormalPicture("no/such/button.png");
+    EXPECT_EQ(button->getContentSize(), Size(120, 80));
+    Color4B panel = pixelAt(200, 200);
+    EXPECT_NE(panel, (Color4B{255, 255, 255, 255}));  // a plain panel shows where it is
+    EXPECT_EQ(pixelAt(200, 239), panel);
+    EXPECT_EQ(pixelAt(200, 242), (Color4B{255, 255, 255, 255}));
+    tap(255, 235);  // inside the fallback size only
+    EXPECT_EQ(take(), (std::vector<std::string>{"206 began", "206 ended"}));
+    button->setNormalPicture(green_);  // the picture back: its own size again
+    EXPECT_EQ(button->getContentSize(), Size(60, 30));
+    EXPECT_EQ(pixelAt(200, 200), (Color4B{0, 255, 0, 255}));
+
+    MenuItemImage* item = MenuItemImage::create("no/such/yes.png", "", [](Ref*) {});
+    item->setFallbackSize({150, 96});
+    EXPECT_EQ(item->getContentSize(), Size(150, 96));
 }
 
 TEST_F(ButtonTest, CallbackMayRemoveTheButton) {

@@ -121,12 +121,14 @@ TEST_F(FavManagerTest, ADamagedCounterCountsFromThePicturesPresent) {
     touchFile("favImage_6.png");
     for (const char* damaged : {"-5", "2.5", "\"3\"", "[1]", "null", "1e300"}) {
         SCOPED_TRACE(damaged);
-        writeSettings(std::string("{\"everLaunch\": true, \"fileNumber\": ") + damaged + "}");
         testsupport::LogCapture log;
+        writeSettings(std::string("{\"everLaunch\": true, \"fileNumber\": ") + damaged + "}");
         EXPECT_EQ(FavManager::getInstance()->getAllFavImage(), 0);
         EXPECT_EQ(listed(), std::vector<std::string>{"favImage_6.png"});
         EXPECT_EQ(FavManager::getInstance()->nextNumber(), 7);
-        EXPECT_GT(log.count("damaged"), 0);
+        // A counter of the wrong kind makes the whole store damaged (kept aside, started
+        // empty); a number out of range is the favorites' own finding.
+        EXPECT_GT(log.count("damaged") + log.count("kept it as"), 0);
     }
 }
 
@@ -157,4 +159,13 @@ TEST_F(FavManagerTest, AFailedSaveIsReportedAndLeavesTheCounterAlone) {
     std::filesystem::create_directories(dataDir());
     EXPECT_EQ(add(), true);  // the failed number was never used: it is free again
     EXPECT_EQ(listed(), std::vector<std::string>{"favImage_4.png"});
+}
+
+TEST_F(FavManagerTest, ACounterStoredAsTextDamagesTheSettingsAndCountsFromZero) {
+    std::ofstream(dataDir() + engine::Settings::kFileName) << R"({"fileNumber": "3"})";
+    settings()->reload();
+    FavManager::getInstance()->init();
+    EXPECT_FALSE(settings()->hasKey("fileNumber"));
+    EXPECT_TRUE(std::ifstream(dataDir() + engine::Settings::kFileName + ".corrupt-1").good());
+    EXPECT_EQ(FavManager::getInstance()->getAllFavImage(), 0);
 }

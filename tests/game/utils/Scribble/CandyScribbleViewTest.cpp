@@ -218,3 +218,33 @@ TEST_F(CandyScribbleViewTest, ARemovedViewTakesItsHintHandAlong) {
     tap(316, 512);
     EXPECT_EQ(CandyScribbleView::getListener()->getAssociatedNode(), next);
 }
+
+TEST_F(CandyScribbleViewTest, AFingerFlungFarOffPaintsOnlyWhereItCrossedTheCanvas) {
+    view_->updateScribble(kFrosting);
+    // Down on the canvas, then one move reported a billion points away: the
+    // segment back to the finger is cut at the canvas (well under a second of
+    // work, no huge list of dabs) and paints the row it crossed.
+    Vec2 a = over(190, 150);
+    touchDown(a.x, a.y);
+    touchMove(1e9f, a.y);
+    touchMove(-1e9f, -1e9f);
+    touchUp(-1e9f, -1e9f);
+    // The finger's row is uncovered from the finger to the canvas's right edge.
+    Pixels canvas = pixelsOf(view_->getRtx());
+    int uncovered = 0;
+    for (int x = 200; x < 380; ++x) {
+        EXPECT_EQ(canvas.at(x, 149).a, frosting_.at(x, 149).a) << x;
+        uncovered += canvas.at(x, 149).a > 0;
+    }
+    EXPECT_GT(uncovered, 100);
+}
+
+TEST_F(CandyScribbleViewTest, ATouchThatBeginsOffTheScreenIsNotFollowed) {
+    view_->updateScribble(kFrosting);
+    Vec2 a = over(190, 150);
+    touchDown(-5000, 480);
+    touchMove(a.x, a.y);
+    touchUp(a.x, a.y);
+    expectCanvas(view_->getRtx(), [](int, int) { return kClear; });
+    EXPECT_EQ(CandyScribbleView::getHand(), nullptr);  // it still sends the hint away
+}

@@ -334,3 +334,26 @@ TEST_F(ScribbleTest, DestructionHandsTheBrushBackToTheSpriteProgram) {
     EXPECT_EQ(brush->referenceCount(), brushRefs - 1);
     EXPECT_EQ(target->referenceCount(), targetRefs - 1);
 }
+
+TEST_F(ScribbleTest, SegmentsReachingFarOffTheCanvasPaintOnlyTheirPartOnIt) {
+    makeScribble(squareBrush(12));  // a step of 3
+    RenderTarget* canvas = targetAndCanvas(makeTexture(100, 80, pattern), {200, 300});
+    // From a billion points left of the canvas to x 40.25: the dabs on the
+    // canvas are those of the whole segment (multiples of 3 from its start).
+    scribble_->paint(target_, canvas, world(-1e9f, 30.25f), world(40.25f, 30.25f));
+    scribble_->paint(target_, canvas, world(5e8f, -7e8f), world(9e8f, 1e9f));  // misses it
+    std::string first;
+    int wrong = countMismatches(
+        pixelsOf(canvas),
+        [](int x, int y) {
+            // The last dab sits at 40.25 - 1 (the end excluded) - an odd fraction of
+            // the step from 1e9 + 40.25; everything left of it is covered.
+            bool painted = x <= 44 && y >= 44 && y <= 55;
+            return painted ? pattern(x, y) : kClear;
+        },
+        1, &first);
+    EXPECT_LE(wrong, 3 * 12) << first;  // the last dab's right edge may fall a column or two short
+
+    std::vector<Vec2> points = scribble_->interpolate({0, 0}, {3e9f, 4e9f}, 1);
+    EXPECT_EQ(points.size(), Scribble::kMaxDabsPerSegment);
+}
