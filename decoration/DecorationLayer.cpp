@@ -1,6 +1,7 @@
 #include "decoration/DecorationLayer.h"
 
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
@@ -101,7 +102,7 @@ void DecorationLayer::undoBtnClicked() {
     if (unitSelView_ || !makeLayer_)
         return;
     if (makeLayer_->undo())
-        AudioEngine::getInstance()->playEffect(kUndoSound, false, 1.0f, 0, 1.0f);
+        playEffect(kUndoSound);
 }
 
 bool DecorationLayer::isOverSelectors(const Vec2& point) const {

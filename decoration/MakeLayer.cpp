@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Config.h"
+#include "app/SoundEffect.h"
 #include "decoration/MakeConfig.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -34,10 +35,6 @@ CandyScribbleView* scribbleLayer_ = nullptr;
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
-}
-
-void playEffect(const char* path) {
-    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
 }
 
 // Makes the picture of canvas `to` that of canvas `from` (both of one size), at once.

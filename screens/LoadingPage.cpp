@@ -2,6 +2,7 @@
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -36,7 +37,7 @@ bool LoadingPage::init() {
     splash->getAnimation()->play(0);
     addChild(splash);
 
-    AudioEngine::getInstance()->playEffect("tavvi/loading.mp3", false, 1.0f, 0, 1.0f);
+    playEffect("tavvi/loading.mp3");
 
     splash->getAnimation()->setMovementEventCallFunc(
         [this](Armature*, MovementEventType type, const std::string&) {

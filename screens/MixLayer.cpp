@@ -4,6 +4,7 @@
 
 #include "app/Config.h"
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -28,10 +29,6 @@ constexpr const char* kStirTimer = "playStir";
 constexpr float kStirSoundInterval = 3;
 constexpr float kSpoonSlide = 0.5f;
 constexpr int kHandZ = 30;
-
-void playEffect(const char* path) {
-    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
-}
 
 // Batter picture `stage` (0..3) of the chosen flavor.
 std::string batterFrame(int stage) {
@@ -316,7 +313,7 @@ void MixLayer::showMix() {
 }
 
 void MixLayer::playStir(float) {
-    AudioEngine::getInstance()->playEffect("sound/Stir.mp3", true, 1.0f, 0, 1.0f);
+    playEffect("sound/Stir.mp3", true);
 }
 
 void MixLayer::nextBtnClicked() {

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -80,7 +81,7 @@ void PourLayer::pour(const Rect& cup) {
     addChild(batter, 4);
     batter->setScale(0);
     batter->runAction(ScaleTo::create(0.5f, 1));
-    AudioEngine::getInstance()->playEffect("sound/cake.mp3", false, 1.0f, 0, 1.0f);
+    playEffect("sound/cake.mp3");
 }
 
 void PourLayer::nextBtnClicked() {

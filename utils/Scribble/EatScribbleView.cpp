@@ -1,5 +1,6 @@
 #include "utils/Scribble/EatScribbleView.h"
 
+#include "app/SoundEffect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
@@ -30,7 +31,7 @@ void playBiteSoundOnce(Touch* touch) {
     if (soundedTouch().get() == touch)
         return;
     soundedTouch() = touch;
-    AudioEngine::getInstance()->playEffect(kEatSound, false, 1.0f, 0, 1.0f);
+    playEffect(kEatSound);
 }
 }  // namespace
 
@@ -81,7 +82,8 @@ void EatScribbleView::allowEat() {
     Renderer* renderer = Director::getInstance()->getRenderer();
     canvas->begin();
     if (showLayer_)
-        showLayer_->visit(renderer, AffineTransform::translation(-canvasOrigin_.x, -canvasOrigin_.y));
+        showLayer_->visit(renderer,
+                          AffineTransform::translation(-canvasOrigin_.x, -canvasOrigin_.y));
     canvas->end();
     renderer->flush();
 
