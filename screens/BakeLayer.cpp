@@ -5,6 +5,7 @@
 
 #include "app/Config.h"
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
@@ -38,10 +39,6 @@ Vec2 swipeLow() {
 }
 Vec2 swipeHigh() {
     return VisibleRect::getPosition(320, 680, kBorderNone, kBorderNone);
-}
-
-void playEffect(const char* path) {
-    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
 }
 
 EventDispatcher* dispatcher() {
@@ -99,14 +96,7 @@ bool BakeLayer::init() {
 }
 
 void BakeLayer::openInformation(intptr_t userData, int tag, const char* text) {
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(userData), 1);
-    dialog->setContentText(text);
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    dialog->setAnchorPoint({0, 0});
-    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
-    addChild(dialog, 9999, tag);
+    Dialog::open(this, this, {userData, text, 1, tag});
 }
 
 void BakeLayer::registerTouches(Node* node) {

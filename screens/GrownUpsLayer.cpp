@@ -5,6 +5,7 @@
 
 #include "app/AudioController.h"
 #include "app/KioskMode.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -28,11 +29,11 @@ constexpr intptr_t kDeleteQuestion = 107;
 const Color3B kInk{90, 56, 37};
 constexpr float kRowLeft = 80, kControlX = 440;
 
-const char* const kLicences =
-    "Cupcake Kitchen " CK_VERSION "\n"
-    "Font: Comfortaa, SIL Open Font License 1.1\n"
-    "Made with SDL2, SDL2_image, SDL2_mixer and SDL2_ttf (zlib licence), "
-    "pugixml and JSON for Modern C++ (MIT licence).";
+const char* const kLicences = "Cupcake Kitchen " CK_VERSION
+                              "\n"
+                              "Font: Comfortaa, SIL Open Font License 1.1\n"
+                              "Made with SDL2, SDL2_image, SDL2_mixer and SDL2_ttf (zlib licence), "
+                              "pugixml and JSON for Modern C++ (MIT licence).";
 }  // namespace
 
 Scene* GrownUpsLayer::scene() {
@@ -58,10 +59,7 @@ bool GrownUpsLayer::init() {
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event*) {
-        if (Node* dialog = getChildByTag(kDialogTag))
-            removeChild(dialog, true);
-        else if (code == kKeyBack)
-            leave();
+        Dialog::handleScreenKey(code, {this}, [this] { leave(); });
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           this);
@@ -98,8 +96,9 @@ void GrownUpsLayer::addRowTitle(const char* text, float y) {
 
 void GrownUpsLayer::addControls() {
     AudioController* audio = AudioController::getInstance();
-    VolumeSlider* music = VolumeSlider::create(
-        audio->getMusicVolume(), [](float value) { AudioController::getInstance()->setMusicVolume(value); });
+    VolumeSlider* music = VolumeSlider::create(audio->getMusicVolume(), [](float value) {
+        AudioController::getInstance()->setMusicVolume(value);
+    });
     music->setPosition(VisibleRect::getPosition(kControlX, 705));
     addChild(music, 2, kMusicTag);
     VolumeSlider* effects = VolumeSlider::create(audio->getEffectsVolume(), [](float value) {
@@ -115,16 +114,17 @@ void GrownUpsLayer::addControls() {
     addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,
               "Delete all pictures");
 
-    Button* back = addButton("start/btn_last.png", VisibleRect::getPosition(10, 10, kBorderLeft,
-                                                                            kBorderBottom),
-                             kBackTag);
+    Button* back =
+        addButton("start/btn_last.png",
+                  VisibleRect::getPosition(10, 10, kBorderLeft, kBorderBottom), kBackTag);
     back->setAnchorPoint({0, 0});
 }
 
 Button* GrownUpsLayer::addButton(const char* picture, Vec2 place, int tag, const char* word) {
     Button* button = Button::create(picture);
     button->setPosition(place);
-    button->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    button->setTouchCallback(
+        [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     if (word) {
         Size size = button->getContentSize();
         Label* label = Label::createWithTTF(word, kFont, 26);
@@ -177,13 +177,7 @@ void GrownUpsLayer::exportAll() {
 void GrownUpsLayer::askToDeleteAll() {
     if (getChildByTag(kDialogTag))
         return;
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kDeleteQuestion), 2);
-    dialog->setContentText("Delete all the favorite pictures?");
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
-    addChild(dialog, 9999, kDialogTag);
+    Dialog::open(this, this, {kDeleteQuestion, "Delete all the favorite pictures?"});
 }
 
 void GrownUpsLayer::onPositiveClick(void* userData) {
@@ -205,7 +199,7 @@ void GrownUpsLayer::deleteAll() {
             ++deleted;
     }
     favorites->getAllFavImage();
-    AudioEngine::getInstance()->playEffect("sound/delete.mp3", false, 1.0f, 0, 1.0f);
+    playEffect("sound/delete.mp3");
     showStatus(std::to_string(deleted) + (deleted == 1 ? " picture" : " pictures") + " deleted");
 }
 
@@ -218,5 +212,5 @@ void GrownUpsLayer::leave() {
         return;
     leaving_ = true;
     Director::getInstance()->popScene();
-    AudioEngine::getInstance()->playEffect("sound/previouspage.mp3", false, 1.0f, 0, 1.0f);
+    playEffect("sound/previouspage.mp3");
 }

@@ -3,6 +3,7 @@
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
 #include "app/KioskMode.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -145,7 +146,7 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
                 GameMaster::getInstance()->goToFlavorPickLayer();
                 AdsManager::getInstance()->showAds(kTypeBannerAds);
             };
-            AudioEngine::getInstance()->playEffect("sound/start.mp3", false, 1.0f, 0, 1.0f);
+            playEffect("sound/start.mp3");
             break;
         case kMoreGamesTag:
             GameMaster::getInstance()->goToMoreGame();
@@ -159,24 +160,10 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
 }
 
 void HomeLayer::onKeyReleased(int keyCode, Event*) {
-    log("1");
-    log("%d", keyCode);
-    if (Node* dialog = getChildByTag(kDialogTag)) {
-        log("2");
-        removeChild(dialog, true);
-        return;
-    }
-    if (keyCode != kKeyBack)
-        return;
-    log("4");
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kExitQuestion), 2);
-    dialog->setContentText("Are you sure you want to exit?");
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    dialog->setFuncType(101);
-    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
-    addChild(dialog, 9999, kDialogTag);
+    Dialog::handleScreenKey(keyCode, {this}, [this] {
+        Dialog::open(this, this,
+                     {kExitQuestion, "Are you sure you want to exit?", 2, kDialogTag, 9999, 101});
+    });
 }
 
 void HomeLayer::onPositiveClick(void* userData) {

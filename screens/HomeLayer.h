@@ -19,7 +19,7 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr int kGrownUpsTag = 209;
     // How long the grown-ups' padlock must be held before the gate opens.
     static constexpr float kGrownUpsHold = 2;
-    static constexpr int kDialogTag = 129;
+    static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
     static HomeLayer* create();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,28 +66,11 @@ void FavLayer::touchEvent(Ref* sender, TouchEventType type) {
 }
 
 void FavLayer::onKeyReleased(int keyCode, Event*) {
-    log("%d", keyCode);
-    if (Node* dialog = getChildByTag(kDialogTag)) {
-        removeChild(dialog, true);
-        return;
-    }
-    if (scaleScrollView_) {
-        if (Node* dialog = scaleScrollView_->getChildByTag(ScaleScrollView::kDialogTag)) {
-            scaleScrollView_->removeChild(dialog, true);
-            return;
-        }
-    }
-    if (keyCode != kKeyBack)
-        return;
-    log("worked");
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kLeaveQuestion), 2);
-    dialog->setContentText("Are you sure you want to start over?");
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    dialog->setFuncType(101);
-    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
-    addChild(dialog, 9999, kDialogTag);
+    Dialog::handleScreenKey(keyCode, {this, scaleScrollView_}, [this] {
+        Dialog::open(
+            this, this,
+            {kLeaveQuestion, "Are you sure you want to start over?", 2, kDialogTag, 9999, 101});
+    });
 }
 
 void FavLayer::onPositiveClick(void* data) {
@@ -103,5 +87,5 @@ void FavLayer::leave() {
         return;
     leaving_ = true;
     Director::getInstance()->popScene();
-    AudioEngine::getInstance()->playEffect("sound/previouspage.mp3", false, 1.0f, 0, 1.0f);
+    playEffect("sound/previouspage.mp3");
 }

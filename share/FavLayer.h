@@ -19,7 +19,7 @@ class ScaleScrollView;
 class FavLayer : public engine::Layer, public DialogCallback {
   public:
     static constexpr int kBackBtnTag = 205;
-    static constexpr int kDialogTag = 129;
+    static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
     static FavLayer* create();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -60,10 +61,6 @@ Node* pictureOf(Node* frame) {
 // The full path of the favorite `name` (a file name in the writable directory).
 std::string favoritePath(Ref* name) {
     return FileSystem::getInstance().getWritablePath() + static_cast<String*>(name)->value();
-}
-
-void playEffect(const char* path) {
-    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
 }
 
 }  // namespace
@@ -255,14 +252,8 @@ void ScaleScrollView::touchEvent(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<Button*>(sender);
     if (!button || button->getTag() != kDeleteBtnTag || !favArray_ || favArray_->count() == 0)
         return;
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kDeleteQuestion), 2);
-    Vec2 offset = VisibleRect::getDesignOffset();
-    dialog->setPosition(-offset.x, -offset.y);
-    dialog->setContentText("Do you want to delete your cupcake?");
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    addChild(dialog, 99999, kDialogTag);
+    Dialog::open(this, this,
+                 {kDeleteQuestion, "Do you want to delete your cupcake?", 2, kDialogTag, 99999});
 }
 
 void ScaleScrollView::onPositiveClick(void* data) {

@@ -32,7 +32,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kFrameTag = 50;  // frame i has tag kFrameTag + i
     static constexpr int kClipTag = 50;   // the clipping node in a frame, and the picture in it
     static constexpr int kDeleteBtnTag = 211;
-    static constexpr int kDialogTag = 129;
+    static constexpr int kDialogTag = Dialog::kTag;
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
 
     static ScaleScrollView* create();

@@ -10,10 +10,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Label.h"
 #include "engine/ui/Menu.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
@@ -113,12 +113,10 @@ void ShareLayer::favBtnClicked() {
 }
 
 void ShareLayer::showFavoriteResult(bool saved) {
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(kMessageUserData), 1);
-    if (saved) {
-        dialog->setContentText("Your cupcake has been added to your favorite!");
-    } else {
-        // No words for a child who cannot read yet: the crossed-out heart says it.
-        dialog->setContentText("");
+    // No words for a child who cannot read yet when it failed: the crossed-out heart says it.
+    const char* text = saved ? "Your cupcake has been added to your favorite!" : "";
+    Dialog* dialog = Dialog::open(this, this, {kMessageUserData, text, 1, kDialogTag, kMessageZ});
+    if (!saved) {
         Node* popup = dialog->getContentLabel()->getParent();
         Sprite* picture = Sprite::create(kNotSavedPicture);
         // Above the ok button, centred on it.
@@ -126,12 +124,6 @@ void ShareLayer::showFavoriteResult(bool saved) {
                              popup->getContentSize().height * kNotSavedHeight);
         popup->addChild(picture, 0, kNotSavedTag);
     }
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    dialog->setAnchorPoint({0, 0});
-    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
-    addChild(dialog, kMessageZ, kDialogTag);
 }
 
 RenderTarget* ShareLayer::screenShot() {

@@ -1,6 +1,7 @@
 #include "ui/BaseLayer.h"
 
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
 #include "app/Voice.h"
 #include "engine/app/Director.h"
@@ -23,10 +24,6 @@ constexpr intptr_t kBackKeyQuestion = 105;
 // The side of the bar's button pictures.
 constexpr engine::Size kButtonSize{104, 104};
 constexpr const char* kStartOver = "Are you sure you want to start over?";
-
-void playEffect(const char* path) {
-    AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
-}
 
 }  // namespace
 
@@ -171,16 +168,7 @@ void BaseLayer::touchEvent(Ref* sender, TouchEventType type) {
 }
 
 Dialog* BaseLayer::openConfirmation(intptr_t userData, const char* text) {
-    Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(userData), 2);
-    dialog->setContentText(text);
-    dialog->setPositiveBtnText("");
-    dialog->setNegativeBtnText("");
-    dialog->setCallback(this);
-    if (userData != kBackKeyQuestion)
-        dialog->setAnchorPoint({0, 0});
-    dialog->setPosition(VisibleRect::getPosition(0, 0, kBorderLeft, kBorderBottom));
-    addChild(dialog, 9999, kDialogTag);
-    return dialog;
+    return Dialog::open(this, this, {userData, text});
 }
 
 void BaseLayer::onPositiveClick(void* userData) {
@@ -219,11 +207,7 @@ void BaseLayer::onNegativeClick(void*) {
 }
 
 void BaseLayer::onKeyReleased(int keyCode, Event*) {
-    log("%d", keyCode);
-    if (Node* dialog = getChildByTag(kDialogTag)) {
-        removeChild(dialog, true);
-        return;
-    }
-    if (keyCode == kKeyBack)
+    Dialog::handleScreenKey(keyCode, {this}, [this] {
         openConfirmation(kBackKeyQuestion, kStartOver)->setFuncType(101);
+    });
 }

@@ -26,7 +26,7 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     static constexpr int kNextTag = 206;
     static constexpr int kResetTag = 207;
     static constexpr int kHomeTag = 208;
-    static constexpr int kDialogTag = 129;
+    static constexpr int kDialogTag = Dialog::kTag;
 
     ~BaseLayer() override;
     bool init() override;

@@ -6,6 +6,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Label.h"
@@ -28,6 +29,36 @@ Dialog* Dialog::create(Size size, void* userData, int buttons) {
     dialog->buttons_ = buttons;
     dialog->autorelease();
     return dialog->init() ? dialog : nullptr;
+}
+
+Dialog* Dialog::open(Node* parent, DialogCallback* listener, const DialogRequest& request) {
+    Dialog* dialog = create({408, 227}, reinterpret_cast<void*>(request.userData), request.buttons);
+    dialog->setContentText(request.text);
+    dialog->setPositiveBtnText("");
+    dialog->setNegativeBtnText("");
+    dialog->setCallback(listener);
+    dialog->setFuncType(request.funcType);
+    dialog->setAnchorPoint({0, 0});
+    // The bottom-left corner of the visible area, in the parent's space.
+    dialog->setPosition(parent->convertToNodeSpace({0, 0}));
+    parent->addChild(dialog, request.z, request.tag);
+    return dialog;
+}
+
+bool Dialog::closeOn(std::initializer_list<Node*> holders) {
+    for (Node* holder : holders) {
+        if (Node* dialog = holder ? holder->getChildByTag(kTag) : nullptr) {
+            holder->removeChild(dialog, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dialog::handleScreenKey(int keyCode, std::initializer_list<Node*> holders,
+                             const std::function<void()>& onBack) {
+    if (!closeOn(holders) && keyCode == kKeyBack)
+        onBack();
 }
 
 bool Dialog::init() {

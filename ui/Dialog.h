@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -19,6 +23,16 @@ class DialogCallback {
 // A tag only logged by the dialog (the back-key confirmations set 101).
 using DialogFuncType = int;
 
+// What a screen asks with Dialog::open.
+struct DialogRequest {
+    intptr_t userData = 0;  // handed back to the listener with the answer
+    const char* text = "";
+    int buttons = 2;  // 1 ("ok") or 2 ("no", "yes")
+    int tag = 129;    // the screens' dialog tag
+    int z = 9999;
+    DialogFuncType funcType = 0;
+};
+
 // The game's one popup: dims the screen, swallows every touch its buttons do
 // not take, and when a button is tapped plays a short closing animation,
 // removes itself and reports the answer once. Removing it by its tag (129 on
@@ -28,6 +42,17 @@ class Dialog : public engine::ColorLayer {
   public:
     // A dialog of `size` (width, height) with `buttons` 1 ("ok") or 2 ("no", "yes").
     static Dialog* create(engine::Size size, void* userData, int buttons);
+    // A dialog of the game's size for `request`, added to `parent` so that it
+    // covers the visible area, answering `listener`.
+    static Dialog* open(engine::Node* parent, DialogCallback* listener,
+                        const DialogRequest& request);
+    // Closes without an answer the dialog tagged kTag on the first of `holders`
+    // that has one; false when none had one.
+    static bool closeOn(std::initializer_list<engine::Node*> holders);
+    // The screens' key rule: any key closes a dialog that is up on one of
+    // `holders`; with none up, the back key calls `onBack`.
+    static void handleScreenKey(int keyCode, std::initializer_list<engine::Node*> holders,
+                                const std::function<void()>& onBack);
 
     virtual void setContentText(const char* text);
     virtual void setPositiveBtnText(const char* text);
@@ -56,6 +81,7 @@ class Dialog : public engine::ColorLayer {
     engine::Label* getContentLabel() const { return contentLabel_; }
     engine::Node* getContentLayer() const { return contentLayer_; }
 
+    static constexpr int kTag = 129;  // the tag open() gives unless asked otherwise
     static constexpr int kNegativeValue = 1;
     static constexpr int kPositiveValue = 99;
 
