@@ -120,10 +120,8 @@ void DecorationLayer::onEnterTransitionDidFinish() {
     nextBtn_->setVisible(true);
     nextBtn_->setTouchEnabled(false);
     Button* next = nextBtn_;
-    runAction(Sequence::create({DelayTime::create(kNextLockSeconds), CallFunc::create([next] {
-                                    log("=========next enable=======");
-                                    next->setTouchEnabled(true);
-                                })}));
+    runAction(Sequence::create({DelayTime::create(kNextLockSeconds),
+                                CallFunc::create([next] { next->setTouchEnabled(true); })}));
 
     if (makeLayer_) {
         RefPtr<MakeLayer> keep(makeLayer_);
@@ -186,7 +184,6 @@ void DecorationLayer::unitSelected(const char* imageName) {
 
 void DecorationLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
-    log("========gotoshare======");
     if (!AdLoadingLayerBase::showLoading<AdsLoadingLayer>(true, nullptr, 0)) {
         nextBtn_->setVisible(true);  // nothing moves on: next stays usable
         return;

@@ -63,7 +63,6 @@ void MakeConfig::loadUnitSelConfig(const char* file) {
             keys->addObject(String::create(key));
     }
     unitKeyArray_ = keys;
-    log("%zd", static_cast<ssize_t>(keys->count()));
 
     Array* units = unitDic_ && typeName_ ? unitDic_->arrayForKey(typeName_->value()) : nullptr;
     setUnitArrayAtIdx(orEmpty(units));

@@ -62,19 +62,13 @@ Size UnitSelView::cellSizeAt(TableView*, int) {
 
 int UnitSelView::numberOfCells(TableView*) {
     int units = MakeConfig::getInstance()->getUnitCount();
-    log("%s", currentTypeName());
-    log("%zd", static_cast<ssize_t>(units));
-    int rows = units > 0 ? (units + kUnitsPerRow - 1) / kUnitsPerRow : 0;
-    log("%d row", rows);
-    return rows;
+    return units > 0 ? (units + kUnitsPerRow - 1) / kUnitsPerRow : 0;
 }
 
 Node* UnitSelView::makeSlot(int unit, int slot) const {
     MakeConfig* config = MakeConfig::getInstance();
     config->setUnit(unit);
     String* iconName = config->getUnitIconName();
-    log("%sMakeConfig::getInstance() ->getTypeName() -> getCString()", currentTypeName());
-    log("%str", iconName ? iconName->c_str() : "");
 
     ImageView* frame = ImageView::create("start/btn_frame1.png");
     frame->setAnchorPoint({0, 0});

@@ -41,5 +41,4 @@ bool CookDoneLayer::init() {
 void CookDoneLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
     GameMaster::getInstance()->goToDecorationLayer();
-    log("=========to dec===========");
 }

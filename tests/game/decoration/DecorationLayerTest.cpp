@@ -17,7 +17,6 @@
 #include "platform/AdLoadingLayerBase.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -42,13 +41,15 @@ TEST_F(DecorationLayerTest, NextIsLockedForAMomentAfterTheScreenAppears) {
     frame();
     auto* fresh = runningLayer<DecorationLayer>();
     ASSERT_NE(fresh, nullptr);
-    testsupport::LogCapture logs;
     press(fresh->getNextBtn());
-    EXPECT_EQ(logs.count("========gotoshare======"), 0);
+    frame();
+    EXPECT_EQ(AdLoadingLayerBase::current(), nullptr);  // nothing moved on
+    EXPECT_FALSE(fresh->getNextBtn()->isTouchEnabled());
     step(0.25f);
-    EXPECT_EQ(logs.count("=========next enable======="), 1);
+    EXPECT_TRUE(fresh->getNextBtn()->isTouchEnabled());
     press(fresh->getNextBtn());
-    EXPECT_EQ(logs.count("========gotoshare======"), 1);
+    frame();
+    EXPECT_NE(AdLoadingLayerBase::current(), nullptr);  // the overlay before the share screen
 }
 
 TEST_F(DecorationLayerTest, ChoosingAUnitAppliesItAndClosesThePanel) {

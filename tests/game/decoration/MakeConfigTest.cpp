@@ -7,7 +7,6 @@
 #include "decoration/MakeConfig.h"
 #include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -67,9 +66,7 @@ TEST_F(MakeConfigTest, ReadsTheShippedCatalogue) {
     EXPECT_EQ(text(config_->setTypeName(3)), "specialty");
     EXPECT_EQ(text(config_->getTypeName()), "specialty");
 
-    testsupport::LogCapture logs;
     config_->loadUnitSelConfig("Make12UnitsConfig.plist");
-    EXPECT_EQ(logs.count("5"), 1);  // the number of types in the units file
     EXPECT_EQ(config_->getUnitKeyArray()->count(), 5u);
     EXPECT_EQ(config_->getUnitCount(), 12);
     config_->setUnit(0);

@@ -12,7 +12,6 @@
 #include "engine/ui/TableViewCell.h"
 #include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 
 using namespace engine;
 

@@ -12,7 +12,6 @@
 #include "engine/ui/TableViewCell.h"
 #include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using cataloguefiles::Unit;
@@ -109,7 +108,6 @@ class UnitSelViewTest : public testsupport::HeadlessGame {
 };
 
 TEST_F(UnitSelViewTest, ShowsTheUnitsOfTheCurrentTypeFourARow) {
-    testsupport::LogCapture logs;
     build("frosting");
     ASSERT_GE(panel_->getChildrenCount(), 2u);
     auto* picture = dynamic_cast<Sprite*>(panel_->getChildren()[0]);
@@ -124,7 +122,6 @@ TEST_F(UnitSelViewTest, ShowsTheUnitsOfTheCurrentTypeFourARow) {
     EXPECT_EQ(table_->getDirection(), ScrollView::Direction::Vertical);
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(panel_));
     EXPECT_EQ(table_->getNumberOfCells(), 3);
-    EXPECT_GE(logs.count("3 row"), 1);
     EXPECT_EQ(table_->getContainer()->getContentSize().height, 348);
 
     // Row 0 at the top of the grid, rows 116 apart.

@@ -5,11 +5,11 @@
 
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
+#include "decoration/DecorationLayer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "screens/CookDoneLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -50,10 +50,9 @@ TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
 }
 
 TEST_F(CookDoneLayerTest, NextAsksForDecoration) {
-    testsupport::LogCapture logs;
     RefPtr<Node> kept(done_);  // the decoration screen replaces it during the tap
     Vec2 next = done_->getNextBtn()->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
-    EXPECT_EQ(logs.count("=========to dec==========="), 1);
     EXPECT_FALSE(done_->getNextBtn()->isVisible());
+    EXPECT_TRUE(runUntil([this] { return runningLayer<DecorationLayer>() != nullptr; }, 3));
 }

@@ -20,7 +20,6 @@
 #include "screens/HomeLayer.h"
 #include "share/ShareLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 #include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
