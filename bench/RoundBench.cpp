@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "autoplay/AutoplayPlan.h"
 #include "engine/app/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "host/Autoplay.h"
 #include "host/Host.h"
 #include "host/Options.h"
 #include "host/Script.h"
@@ -39,7 +39,7 @@ void BM_AutoplayRound(benchmark::State& state) {
             "--headless", "--autoplay", "--mute", "--flavor", "3", "--window", "1080x1920",
             "--assets", CK_TEST_ASSETS, "--data-dir", (folder / "data").string(), "--screenshots",
             (folder / "screenshots").string()});
-        host::ScriptResult script = host::parseScript(host::autoplayScript(3), "autoplay");
+        host::ScriptResult script = host::parseScript(autoplay::autoplayScript(3), "autoplay");
         if (!parsed.ok() || !script.ok()) {
             state.SkipWithError("the autoplay round does not start");
             return;

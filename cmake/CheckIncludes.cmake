@@ -22,7 +22,7 @@ set(level_app 7)
 set(modules_with_sdl render audio platform)
 # Files allowed to break a rule for now, each with the reason (none today).
 set(known_exceptions)
-set(game_folders app ui screens decoration utils share platform)
+include(${CMAKE_CURRENT_LIST_DIR}/GameFolders.cmake)
 
 set(sdl_or_gl_regex "#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GLES2/|GLES3/|GL/|EGL/|KHR/)|engine/render/internal/GL\\.h")
 set(engine_include_regex "#[ \t]*include[ \t]*\"engine/([a-z]+)/")
@@ -76,7 +76,7 @@ foreach(file ${engine_files})
 endforeach()
 
 # --- The game ----------------------------------------------------------------------
-foreach(folder ${game_folders})
+foreach(folder ${GAME_FOLDERS})
   source_files(game_files ${ROOT}/${folder})
   foreach(file ${game_files})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")

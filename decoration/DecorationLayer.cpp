@@ -81,8 +81,8 @@ void DecorationLayer::initUndo() {
     // Bottom left, where the step screens keep their last-page button (not used here).
     undoBtn_ = Button::create("start/btn_undo.png", "", "");
     undoBtn_->setAnchorPoint({0, 0});
-    undoBtn_->setPosition(
-        VisibleRect::getPosition(10, kBannerHeight + 10, kBorderLeft, kBorderBottom));
+    undoBtn_->setPosition(VisibleRect::getPosition(kButtonMargin, kBannerHeight + kButtonMargin,
+                                                   kBorderLeft, kBorderBottom));
     undoBtn_->setTouchCallback([this](Ref*, TouchEventType type) {
         if (type == TouchEventType::Ended)
             undoBtnClicked();
@@ -149,7 +149,8 @@ void DecorationLayer::showUnitView() {
     }
     unitSelView_ = UnitSelView::create(0);
     if (unitSelView_) {
-        unitSelView_->setPosition(VisibleRect::getPosition(320, 480, kBorderNone, kBorderNone));
+        unitSelView_->setPosition(VisibleRect::getPosition(
+            UnitSelView::kPanelAt.x, UnitSelView::kPanelAt.y, kBorderNone, kBorderNone));
         unitSelView_->setDelegate(this);
         addChild(unitSelView_, kPanelZ);
     }

@@ -17,7 +17,7 @@ using namespace engine;
 namespace {
 
 constexpr float kSpecialtyIconScale = 0.85f;
-constexpr Vec2 kIconInFrame{60, 60};
+constexpr Vec2 kIconInFrame{UnitSelView::kFrameSize / 2, UnitSelView::kFrameSize / 2};
 
 // The current type name, "" before a type was chosen.
 const char* currentTypeName() {

@@ -26,6 +26,8 @@ class UnitSelView : public engine::Node,
     static constexpr engine::Size kRowSize{106, 116};
     static constexpr engine::Vec2 kTablePosition{-247, -242};
     static constexpr float kSlotSpacing = 126;
+    static constexpr float kFrameSize = 120;           // a unit's square frame
+    static constexpr engine::Vec2 kPanelAt{320, 480};  // the panel's centre in the design area
 
     // A panel of the current type's units (the argument is not used; the screen passes 0).
     static UnitSelView* create(int mode);

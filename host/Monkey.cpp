@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "host/Autoplay.h"
+#include "autoplay/AutoplayPlan.h"
 #include "host/Options.h"
 
 namespace host {
@@ -114,7 +114,7 @@ void add(std::string& script, const char* format, ...) {
 std::string prefixFor(const Screen& screen, int flavor) {
     if (!*screen.reachedAt)
         return "";
-    std::string round = autoplayScript(flavor);
+    std::string round = autoplay::autoplayScript(flavor);
     std::string marker = std::string("\nscreenshot ") + screen.reachedAt + "\n";
     round = round.substr(0, round.find(marker) + 1);
     std::string prefix;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "host/Autoplay.h"
+#include "autoplay/AutoplayPlan.h"
 #include "host/Host.h"
 #include "host/Monkey.h"
 #include "host/Options.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         script = std::move(parsed.script);
     } else if (options.autoplay) {
         host::ScriptResult autoplay =
-            host::parseScript(host::autoplayScript(options.flavor), "autoplay");
+            host::parseScript(autoplay::autoplayScript(options.flavor), "autoplay");
         if (!autoplay.ok()) {
             std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
             return 1;

@@ -59,10 +59,8 @@ Vec2 BakeLayer::dropPlace(int index) {
 }
 
 Vec2 BakeLayer::cupCentre(int index) {
-    const Vec2 centres[kCupcakeCount] = {{212, 720}, {428, 720}, {212, 506},
-                                         {428, 506}, {212, 301}, {428, 301}};
     return VisibleRect::getDesignOffset() +
-           centres[index >= 0 && index < kCupcakeCount ? index : 0];
+           kCupCentres[index >= 0 && index < kCupcakeCount ? index : 0];
 }
 
 Scene* BakeLayer::scene() {

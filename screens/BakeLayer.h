@@ -39,6 +39,9 @@ class BakeLayer : public BaseLayer {
     // Cupcake i has tag kFirstCupcakeTag + i.
     static constexpr int kFirstCupcakeTag = 10;
     static constexpr int kCupcakeCount = 6;
+    // The cupcakes' centres in the pan, in the design area.
+    static constexpr engine::Vec2 kCupCentres[kCupcakeCount] = {{212, 720}, {428, 720}, {212, 506},
+                                                                {428, 506}, {212, 301}, {428, 301}};
     // A single move step of at least this many points makes a swipe.
     static constexpr float kSwipeStep = 10;
     static constexpr float kBakeSeconds = 2;

@@ -17,9 +17,6 @@ namespace {
 
 // Where the shelf and the pictures sit in a cell.
 constexpr float kShelfX = 384;
-constexpr float kFirstFlavorX = 180;
-constexpr float kFlavorSpacing = 209;
-constexpr float kFlavorAboveShelf = 115;
 
 }  // namespace
 
@@ -56,7 +53,7 @@ void FlavorPickLayer::initFlavorSelView() {
         return;
     tableView_->setDelegate(static_cast<RETableViewDelegate*>(this));
     tableView_->setDataSource(this);
-    tableView_->setPosition(VisibleRect::getPosition(-60, 0, kBorderNone, kBorderNone));
+    tableView_->setPosition(VisibleRect::getPosition(kTableX, 0, kBorderNone, kBorderNone));
     tableView_->setDirection(ScrollView::Direction::Vertical);
     tableView_->setFillOrder(TableView::FillOrder::TopDown);
     tableView_->reloadData();  // also shows the first shelf at the top
@@ -115,7 +112,6 @@ void FlavorPickLayer::tableCellTouchedWithTouch(TableView*, TableViewCell* cell,
                                                 Event*) {
     int row = cell->getIndex();
     Vec2 point = cell->convertToNodeSpace(touch->getLocation());
-    log("%f,%f", point.x, point.y);
     for (int i = 0; i < kFlavorsPerRow; ++i) {
         int flavor = kFlavorsPerRow * row + i;
         Node* picture = cell->getChildByTag(flavor);

@@ -27,6 +27,12 @@ class FlavorPickLayer : public BaseLayer,
     // One shelf for every three flavors (the last may hold fewer).
     static constexpr int kRowCount = (Config::kFlavorCount + kFlavorsPerRow - 1) / kFlavorsPerRow;
     static constexpr engine::Size kTableSize{768, 1009};
+    static constexpr float kTableX = -60;  // the table's left edge in the design area
+    // A flavor's picture centre in its cell: column c at x kFirstFlavorX + kFlavorSpacing c,
+    // kFlavorAboveShelf up (kLastRowHeight - kRowHeight more on the last shelf).
+    static constexpr float kFirstFlavorX = 180;
+    static constexpr float kFlavorSpacing = 209;
+    static constexpr float kFlavorAboveShelf = 115;
     // Cells are 768 wide; the last shelf is 200 units taller and holds its content that much
     // higher.
     static constexpr float kRowHeight = 303;

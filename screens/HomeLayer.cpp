@@ -63,10 +63,10 @@ void HomeLayer::initBackground() {
         Sequence::create({MoveBy::create(1, {0, -600}), JumpBy::create(1, {0, 0}, 40, 2)}));
 }
 
-Button* HomeLayer::addButton(const char* picture, float x, float y, float size, int tag) {
+Button* HomeLayer::addButton(const char* picture, Vec2 at, float size, int tag) {
     Button* button = Button::create(picture);
     button->setFallbackSize({size, size});  // still a button if its picture is damaged
-    button->setPosition(VisibleRect::getPosition(x, y));
+    button->setPosition(VisibleRect::getPosition(at.x, at.y));
     button->setTouchCallback(
         [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(button, 20, tag);
@@ -74,15 +74,15 @@ Button* HomeLayer::addButton(const char* picture, float x, float y, float size, 
 }
 
 void HomeLayer::initButton() {
-    Button* play = addButton("start/btn_play.png", 319, 192, 200, kPlayTag);
+    Button* play = addButton("start/btn_play.png", kPlayAt, 200, kPlayTag);
     play->runAction(RepeatForever::create(
         Sequence::create({ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.0f)})));
     if (SystemFunctions::hasMoreGamesPage())
-        addButton("start/btn_more games.png", 526, 181, 150, kMoreGamesTag);
+        addButton("start/btn_more games.png", kMoreGamesAt, 150, kMoreGamesTag);
     Button* sound = AudioController::getInstance()->initWithAudioBtn();
-    sound->setPosition(VisibleRect::getPosition(67, 896));
+    sound->setPosition(VisibleRect::getPosition(kSoundSwitchAt.x, kSoundSwitchAt.y));
     addChild(sound, 20);
-    addButton("start/btn_fav.png", 110, 181.05f, 150, kFavoritesTag);
+    addButton("start/btn_fav.png", kFavoritesAt, 150, kFavoritesTag);
     addGrownUpsButton();
 }
 

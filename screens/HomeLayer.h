@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "ui/Dialog.h"
@@ -19,6 +20,11 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr int kGrownUpsTag = 209;
     // How long the grown-ups' padlock must be held before the gate opens.
     static constexpr float kGrownUpsHold = 2;
+    // The buttons' centres in the design area.
+    static constexpr engine::Vec2 kPlayAt{319, 192};
+    static constexpr engine::Vec2 kMoreGamesAt{526, 181};
+    static constexpr engine::Vec2 kSoundSwitchAt{67, 896};
+    static constexpr engine::Vec2 kFavoritesAt{110, 181.05f};
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
@@ -37,8 +43,8 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     void onPositiveClick(void* userData) override;
 
   private:
-    // A button of `picture` at design (x, y); `size` is the side of its picture.
-    engine::Button* addButton(const char* picture, float x, float y, float size, int tag);
+    // A button of `picture` centred at design point `at`; `size` is the side of its picture.
+    engine::Button* addButton(const char* picture, engine::Vec2 at, float size, int tag);
     void addGrownUpsButton();
     void grownUpsTouched(engine::Button* button, engine::TouchEventType type);
 };

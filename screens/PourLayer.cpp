@@ -45,9 +45,7 @@ bool PourLayer::init() {
 
 void PourLayer::initTapRect() {
     Vec2 offset = VisibleRect::getDesignOffset();
-    const Vec2 corners[kCupCount] = {{132, 640}, {348, 640}, {132, 426},
-                                     {348, 426}, {132, 221}, {348, 221}};
-    for (Vec2 corner : corners)
+    for (Vec2 corner : kCupCorners)
         tapRects_.push_back(Rect(offset.x + corner.x, offset.y + corner.y, kCupSize, kCupSize));
 }
 

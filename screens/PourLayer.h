@@ -22,6 +22,9 @@ class PourLayer : public BaseLayer {
     // Each cup's touch rectangle is this wide and high.
     static constexpr float kCupSize = 160;
     static constexpr int kCupCount = 6;
+    // The cups' bottom-left corners in the design area.
+    static constexpr engine::Vec2 kCupCorners[kCupCount] = {{132, 640}, {348, 640}, {132, 426},
+                                                            {348, 426}, {132, 221}, {348, 221}};
     // A node that no longer accepts touches.
     static constexpr int kUsedTag = 123;
 

@@ -21,8 +21,6 @@ constexpr intptr_t kHomeQuestion = 101;
 constexpr intptr_t kResetQuestion = 102;
 constexpr intptr_t kFavoriteQuestion = 103;
 constexpr intptr_t kBackKeyQuestion = 105;
-// The side of the bar's button pictures.
-constexpr engine::Size kButtonSize{104, 104};
 constexpr const char* kStartOver = "Are you sure you want to start over?";
 
 }  // namespace
@@ -44,7 +42,7 @@ bool BaseLayer::init() {
 
 Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, int tag) {
     Button* button = Button::create(picture, "", "");
-    button->setFallbackSize(kButtonSize);  // still a button if its picture is damaged
+    button->setFallbackSize({kButtonSize, kButtonSize});  // still a button if its picture is damaged
     button->setAnchorPoint(anchor);
     button->setPosition(position);
     button->setTouchCallback(
@@ -55,27 +53,32 @@ Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, i
 
 void BaseLayer::initBtn() {
     const float band = kBannerHeight;
-    log("getAdViewHeight%f,", band);
-    nextBtn_ =
-        makeButton("start/btn_next.png", {1, 0},
-                   VisibleRect::getPosition(10, band + 10, kBorderRight, kBorderBottom), kNextTag);
-    homeBtn_ = makeButton("start/btn_home.png", {1, 1},
-                          VisibleRect::getPosition(10, 10, kBorderRight, kBorderTop), kHomeTag);
-    resetBtn_ = makeButton("start/btn_reset.png", {1, 0},
-                           VisibleRect::getPosition(10, band + 120, kBorderRight, kBorderBottom),
-                           kResetTag);
-    lastBtn_ = makeButton("start/btn_last.png", {0, 0},
-                          VisibleRect::getPosition(10, band + 10, kBorderLeft, kBorderBottom),
-                          kLastPageTag);
-    favBtn_ = makeButton("start/btn_fav_h.png", {1, 0},
-                         VisibleRect::getPosition(10, band + 120, kBorderRight, kBorderBottom),
-                         kFavoritesTag);
+    nextBtn_ = makeButton(
+        "start/btn_next.png", {1, 0},
+        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderRight, kBorderBottom),
+        kNextTag);
+    homeBtn_ = makeButton(
+        "start/btn_home.png", {1, 1},
+        VisibleRect::getPosition(kButtonMargin, kButtonMargin, kBorderRight, kBorderTop), kHomeTag);
+    resetBtn_ = makeButton(
+        "start/btn_reset.png", {1, 0},
+        VisibleRect::getPosition(kButtonMargin, band + kUpperRow, kBorderRight, kBorderBottom),
+        kResetTag);
+    lastBtn_ = makeButton(
+        "start/btn_last.png", {0, 0},
+        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderLeft, kBorderBottom),
+        kLastPageTag);
+    favBtn_ = makeButton(
+        "start/btn_fav_h.png", {1, 0},
+        VisibleRect::getPosition(kButtonMargin, band + kUpperRow, kBorderRight, kBorderBottom),
+        kFavoritesTag);
     hintSprite_ = Sprite::create();
     hintSprite_->setPosition(VisibleRect::getPosition(320, band + 67));
     addChild(hintSprite_, 99);
-    moreGamesBtn_ = makeButton("start/btn_more games_h.png", {1, 0},
-                               VisibleRect::getPosition(10, band + 10, kBorderRight, kBorderBottom),
-                               kMoreGamesTag);
+    moreGamesBtn_ = makeButton(
+        "start/btn_more games_h.png", {1, 0},
+        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderRight, kBorderBottom),
+        kMoreGamesTag);
     for (Node* node : std::initializer_list<Node*>{nextBtn_, resetBtn_, lastBtn_, favBtn_, homeBtn_,
                                                    hintSprite_, moreGamesBtn_}) {
         node->setVisible(false);

@@ -20,6 +20,11 @@ class BaseLayer : public engine::Layer, public DialogCallback {
   public:
     // Height of the band kept free at the bottom for the advertising banner.
     static constexpr float kBannerHeight = 100;
+    // The button bar: round buttons of kButtonSize, kButtonMargin in from the
+    // window's sides and above the band; reset and favorites a row higher (kUpperRow).
+    static constexpr float kButtonSize = 104;
+    static constexpr float kButtonMargin = 10;
+    static constexpr float kUpperRow = 120;
     static constexpr int kMoreGamesTag = 201;
     static constexpr int kFavoritesTag = 204;
     static constexpr int kLastPageTag = 205;

@@ -1,6 +1,7 @@
 // The baking chain as autoplay plays it: from the loading page through the
-// shelves, mixing, pouring and baking to the cooling tray, on a 2:3 window and
-// on a tall one (where the next buttons sit lower in the design area).
+// shelves, mixing, pouring and baking to the cooling tray (where the run
+// stops), on a 2:3 window and on a tall one (where the next buttons sit lower
+// in the design area).
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayPlaces.h"
+#include "autoplay/AutoplayPlan.h"
 #include "tests/e2e/GameProcess.h"
 
 namespace {
@@ -52,8 +55,10 @@ class BakingChain : public ::testing::TestWithParam<Shape> {};
 TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) {
     const Shape& shape = GetParam();
     std::string folder = e2e::makeTempFolder();
-    e2e::Run run = e2e::runGame({"--autoplay", "--flavor", "1", "--trace", "--window", shape.window,
-                                 "--screenshots", folder});
+    std::string script =
+        e2e::writeScript(folder, "baking.txt", autoplay::autoplayScriptUntil(1, "cooling-tray"));
+    e2e::Run run = e2e::runGame(
+        {"--script", script, "--trace", "--window", shape.window, "--screenshots", folder});
     EXPECT_EQ(run.status, 0) << run.output;
 
     size_t at = 0;
@@ -70,14 +75,13 @@ TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) 
     }
 
     // Every cup is filled after pouring, and empty again once the cupcakes are out.
-    const float cups[][2] = {{212, 720}, {428, 720}, {212, 506},
-                             {428, 506}, {212, 301}, {428, 301}};
-    for (const auto& cup : cups) {
-        EXPECT_FALSE(brown(pixel(folder + "/pouring.png", shape, cup[0], cup[1])));
-        EXPECT_TRUE(brown(pixel(folder + "/pouring-done.png", shape, cup[0], cup[1])));
-        EXPECT_TRUE(brown(pixel(folder + "/baking-pan-out.png", shape, cup[0], cup[1])));
-        EXPECT_FALSE(brown(pixel(folder + "/baking-done.png", shape, cup[0], cup[1])))
-            << cup[0] << "," << cup[1];
+    for (int i = 0; i < 6; ++i) {
+        engine::Vec2 cup = autoplay::places::cup(i);
+        EXPECT_FALSE(brown(pixel(folder + "/pouring.png", shape, cup.x, cup.y)));
+        EXPECT_TRUE(brown(pixel(folder + "/pouring-done.png", shape, cup.x, cup.y)));
+        EXPECT_TRUE(brown(pixel(folder + "/baking-pan-out.png", shape, cup.x, cup.y)));
+        EXPECT_FALSE(brown(pixel(folder + "/baking-done.png", shape, cup.x, cup.y)))
+            << cup.x << "," << cup.y;
     }
     std::filesystem::remove_all(folder);
 }

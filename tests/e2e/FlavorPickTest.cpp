@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "autoplay/AutoplayPlaces.h"
+#include "autoplay/AutoplayPlan.h"
 #include "tests/e2e/GameProcess.h"
 
 namespace {
@@ -28,29 +30,20 @@ int occurrences(const std::string& output, const std::string& text, size_t from 
 
 class FlavorPickAutoplay : public ::testing::TestWithParam<int> {};
 
-// The choice handler logs where the tap landed in the shelf's own space; the
-// picture of flavor f is 180 x 220 around (180 + 209 (f % 3), 115), 200 higher
-// on the last shelf.
+// The run stops on the mixing screen. (That the tap lands on the picture of
+// the chosen flavor is checked in-process, with the pictures' nodes.)
 TEST_P(FlavorPickAutoplay, TapsThePictureOfTheChosenFlavorAndMovesOn) {
     const int flavor = GetParam();
     std::string folder = e2e::makeTempFolder();
-    e2e::Run run = e2e::runGame({"--autoplay", "--flavor", std::to_string(flavor), "--trace",
-                                 "--log", "--screenshots", folder});
+    std::string script =
+        e2e::writeScript(folder, "pick.txt", autoplay::autoplayScriptUntil(flavor, "mixing"));
+    e2e::Run run = e2e::runGame({"--script", script, "--trace", "--screenshots", folder});
     EXPECT_EQ(run.status, 0) << run.output;
     size_t shelves = run.output.find("scene FlavorPickLayer");
     ASSERT_NE(shelves, std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder + "/flavor-pick.png"));
-
-    float x = 0, y = 0;
-    bool found = false;
-    std::istringstream lines(run.output.substr(shelves));
-    for (std::string line; !found && std::getline(lines, line);)
-        found = std::sscanf(line.c_str(), "%f,%f", &x, &y) == 2;
-    ASSERT_TRUE(found) << "no tap reached the shelves\n" << run.output;
-    float centreX = 180.f + 209.f * static_cast<float>(flavor % 3);
-    float centreY = flavor / 3 == 3 ? 315.f : 115.f;
-    EXPECT_LT(std::abs(x - centreX), 90.f) << x;
-    EXPECT_LT(std::abs(y - centreY), 110.f) << y;
+    EXPECT_EQ(std::filesystem::exists(folder + "/flavor-pick-last-shelf.png"),
+              autoplay::places::isOnLastShelf(flavor));
 
     // A picture was hit: the game moves on to mixing (or says it is not there yet).
     EXPECT_EQ(occurrences(run.output, "scene MixLayer", shelves) +

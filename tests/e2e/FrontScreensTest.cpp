@@ -2,26 +2,28 @@
 // and the sound switch remembered from one run to the next.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "autoplay/AutoplayPlaces.h"
 #include "tests/e2e/GameProcess.h"
 
 namespace {
 
-// Points of the home screen in design units (the 640 x 960 window needs no offset).
-constexpr const char* kSoundSwitch = "67 896";
-constexpr const char* kExitYes = "411 406";
-
-std::string writeScript(const std::string& folder, const std::string& name,
-                        const std::string& text) {
-    std::string path = folder + "/" + name;
-    std::ofstream(path) << text;
-    return path;
+// "X Y" of a design point, for a script line (the 640 x 960 window needs no offset).
+std::string scriptPoint(engine::Vec2 at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g %g", at.x, at.y);
+    return text;
 }
+
+const std::string kSoundSwitch = scriptPoint(autoplay::places::kSoundSwitch);
+const std::string kExitYes = scriptPoint(autoplay::places::kDialogYes);
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path);
@@ -55,9 +57,9 @@ bool bluish(SDL_Color c) {
 TEST(FrontScreens, LaunchReachesHomeAndYesToTheExitQuestionEndsTheGame) {
     std::string folder = e2e::makeTempFolder();
     std::string script =
-        writeScript(folder, "exit.txt",
-                    std::string("wait 3.5\nkey back\nwait 0.5\nscreenshot question\ntap ") +
-                        kExitYes + "\nwait 2\nscreenshot still-running\n");
+        e2e::writeScript(folder, "exit.txt",
+                         std::string("wait 3.5\nkey back\nwait 0.5\nscreenshot question\ntap ") +
+                             kExitYes + "\nwait 2\nscreenshot still-running\n");
     e2e::Run run = e2e::runGame({"--trace", "--script", script, "--screenshots", folder});
     EXPECT_EQ(run.status, 0) << run.output;
     size_t loading = run.output.find("scene LoadingPage");
@@ -73,7 +75,7 @@ TEST(FrontScreens, LaunchReachesHomeAndYesToTheExitQuestionEndsTheGame) {
 TEST(FrontScreens, TheSoundSwitchIsRememberedAcrossRuns) {
     std::string folder = e2e::makeTempFolder();
     std::string data = folder + "/data";
-    std::string off = writeScript(
+    std::string off = e2e::writeScript(
         folder, "off.txt",
         std::string("wait 3.5\nscreenshot before\ntap ") + kSoundSwitch + "\nwait 0.2\nquit\n");
     e2e::Run first = e2e::runGame({"--script", off, "--data-dir", data, "--screenshots", folder});
@@ -81,7 +83,7 @@ TEST(FrontScreens, TheSoundSwitchIsRememberedAcrossRuns) {
     EXPECT_NE(readFile(data + "/settings.json").find("\"audioStatus\": false"), std::string::npos)
         << readFile(data + "/settings.json");
 
-    std::string on = writeScript(
+    std::string on = e2e::writeScript(
         folder, "on.txt",
         std::string("wait 3.5\nscreenshot after\ntap ") + kSoundSwitch + "\nwait 0.2\nquit\n");
     e2e::Run second = e2e::runGame({"--script", on, "--data-dir", data, "--screenshots", folder});

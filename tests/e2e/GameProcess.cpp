@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace e2e {
 
@@ -26,6 +27,13 @@ std::string makeTempFolder() {
     std::filesystem::create_directories(base);
     std::string pattern = (base / "run-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+std::string writeScript(const std::string& folder, const std::string& name,
+                        const std::string& text) {
+    std::string path = folder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
 }
 
 Run runGame(const std::vector<std::string>& args) {

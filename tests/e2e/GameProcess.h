@@ -18,4 +18,8 @@ Run runGame(const std::vector<std::string>& args);
 // A new empty folder under the system's temporary folder.
 std::string makeTempFolder();
 
+// Writes `text` as the script file `name` in `folder`; returns its path.
+std::string writeScript(const std::string& folder, const std::string& name,
+                        const std::string& text);
+
 }  // namespace e2e

@@ -9,9 +9,7 @@
 namespace {
 
 std::string writeScript(const std::string& folder, const std::string& text) {
-    std::string path = folder + "/script.txt";
-    std::ofstream(path) << text;
-    return path;
+    return e2e::writeScript(folder, "script.txt", text);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-#include "host/Autoplay.h"
+#include "autoplay/AutoplayPlan.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "autoplay/AutoplayPlaces.h"
 #include "flavors/FlavorList.h"
 
-namespace host {
+namespace autoplay {
 
 namespace {
 
@@ -15,34 +16,28 @@ constexpr int kFlavorCount = flavors::kCount;
 // Each part plays one stretch of the round, in design coordinates of the
 // centred 640 x 960 area, and leaves the game on the next screen.
 
+// Appends a printf-style line to `script`.
+void addLine(std::string& script, const char* format, double a, double b, double c = 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, format, a, b, c);
+    script += line;
+}
+
+std::string tap(engine::Vec2 at) {
+    std::string line;
+    addLine(line, "tap %g %g\n", at.x, at.y);
+    return line;
+}
+
 // Splash, home screen (the sound switch off and on again), play, the overlay.
 std::string frontScreens() {
-    return R"(# the splash and the home screen
-wait 1
-screenshot loading-page
-wait 2.5
-screenshot home
-tap 67 896
-wait 0.3
-screenshot home-sound-off
-tap 67 896
-key back
-wait 0.3
-screenshot home-exit-question
-key back
-wait 0.3
-tap 110 181
-wait 0.5
-screenshot favorites
-key back
-wait 0.3
-tap 410 408
-wait 0.5
-tap 319 192
-wait 1
-screenshot loading-overlay
-wait 3.5
-)";
+    return "# the splash and the home screen\nwait 1\nscreenshot loading-page\nwait 2.5\n"
+           "screenshot home\n" +
+           tap(places::kSoundSwitch) + "wait 0.3\nscreenshot home-sound-off\n" +
+           tap(places::kSoundSwitch) + "key back\nwait 0.3\nscreenshot home-exit-question\n" +
+           "key back\nwait 0.3\n" + tap(places::kFavorites) +
+           "wait 0.5\nscreenshot favorites\nkey back\nwait 0.3\n" + tap(places::kDialogYes) +
+           "wait 0.5\n" + tap(places::kPlay) + "wait 1\nscreenshot loading-overlay\nwait 3.5\n";
 }
 
 // The flavor shelves: waits for the showcase scroll to settle (the list back
@@ -52,40 +47,29 @@ wait 3.5
 std::string flavorPick(int flavor) {
     if (flavor < 0 || flavor >= kFlavorCount)
         flavor = static_cast<int>(std::time(nullptr) % kFlavorCount);
-    int row = flavor / 3, column = flavor % 3;
-    // Picture centres: the shelves' table sits at x -60 and shows row r's
-    // pictures at y 824 - 303 r after the showcase; the last shelf rests at
-    // y 315 once the list is scrolled to its end.
-    float x = -60 + 180 + 209 * column;
-    float y = row < 3 ? 824 - 303 * row : 315;
     std::string script = "# the flavor shelves\nwait 3\nscreenshot flavor-pick\n";
-    if (row == 3)
+    if (places::isOnLastShelf(flavor))
         script += "drag 320 300 320 800 0.4\nwait 2\nscreenshot flavor-pick-last-shelf\n";
-    char tap[64];
-    std::snprintf(tap, sizeof tap, "tap %g %g\nwait 0.5\n", x, y);
-    return script + tap;
+    return script + tap(places::flavorPicture(flavor)) + "wait 0.5\n";
 }
 
-// Appends a printf-style line to `script`.
-void addLine(std::string& script, const char* format, double a, double b, double c = 0) {
-    char line[96];
-    std::snprintf(line, sizeof line, format, a, b, c);
-    script += line;
-}
-
-// Presses the step screens' next button. It is pinned to the bottom-right
-// corner of the window, so its design y depends on the window's shape: a
-// column of fingers, all down in one frame and up in the next, covers every
-// shape from 2:3 to 9:19.5 (design offsets up to 350). The fingers that miss
-// land where nothing takes them on these screens.
-std::string pressNext() {
-    std::string script = "# next\n";
-    const float ys[] = {162, 62, -38, -138};
+// Presses a button pinned to the bottom of the window whose centre lies at
+// `at` on a 2:3 window. Its design y depends on the window's shape: a column of
+// fingers, all down in one frame and up in the next, covers every shape from
+// 2:3 to 9:19.5 (design offsets up to 350). The fingers that miss land where
+// nothing takes them on these screens.
+std::string pressBottom(engine::Vec2 at) {
+    std::string script;
     for (int i = 0; i < 4; ++i)
-        addLine(script, "down 578 %g %g\n", ys[i], i + 1);
+        addLine(script, "down %g %g %g\n", at.x, at.y - 100 * i, i + 1);
     for (int i = 0; i < 4; ++i)
-        addLine(script, "up 578 %g %g\n", ys[i], i + 1);
+        addLine(script, "up %g %g %g\n", at.x, at.y - 100 * i, i + 1);
     return script + "wait 0.5\n";
+}
+
+// Presses the step screens' next button (bottom right).
+std::string pressNext() {
+    return "# next\n" + pressBottom(places::kNext);
 }
 
 // Mixing: drags the six ingredients into the bowl, then stirs with the spoon
@@ -124,10 +108,9 @@ down 470 262
 // Pouring: taps the six cups in a child's order, looking while one grows.
 std::string pouring() {
     std::string script = "# pouring\nwait 0.5\nscreenshot pouring\n";
-    const float cups[][2] = {{212, 720}, {428, 506}, {428, 720},
-                             {212, 301}, {212, 506}, {428, 301}};
+    const int childsOrder[] = {0, 3, 1, 4, 2, 5};
     for (int i = 0; i < 6; ++i) {
-        addLine(script, "tap %g %g\nwait 0.2\n", cups[i][0], cups[i][1]);
+        script += tap(places::cup(childsOrder[i])) + "wait 0.2\n";
         if (i == 3)
             script += "screenshot pouring-cup-growing\n";
         script += "wait 0.3\n";
@@ -139,28 +122,22 @@ std::string pouring() {
 // Baking: closes the dialog, swipes up, waits for the oven, closes the second
 // dialog, swipes down, touches three cupcakes out and shakes the rest out.
 std::string baking() {
-    std::string script = R"(# baking
-wait 0.5
-screenshot baking-swipe-question
-tap 316 406
-wait 0.5
+    std::string script = "# baking\nwait 0.5\nscreenshot baking-swipe-question\n" +
+                         tap(places::kDialogOk) + R"(wait 0.5
 screenshot baking-swipe-up
 drag 320 300 320 700 0.3
 wait 1.2
 screenshot baking-oven
 wait 1.2
 screenshot baking-cupcakes-done
-tap 316 406
-wait 0.5
+)" + tap(places::kDialogOk) +
+                         R"(wait 0.5
 drag 320 700 320 300 0.3
 wait 0.6
 screenshot baking-pan-out
-tap 212 720
-wait 0.4
-tap 428 506
-wait 0.4
-tap 212 301
-wait 0.2
+)" + tap(places::cupcake(0)) +
+                         "wait 0.4\n" + tap(places::cupcake(3)) + "wait 0.4\n" +
+                         tap(places::cupcake(4)) + R"(wait 0.2
 shake 40
 screenshot baking-cupcakes-dropping
 shake 120
@@ -176,38 +153,28 @@ std::string bakingChain() {
            "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext();
 }
 
-// Taps the decoration type icon at design x `x`. The strip is pinned to the
-// top of the window, so its design y depends on the window's shape: one finger
-// for a 2:3 window and one for a tall one (design offset up to 231), down
-// together; the one that misses lands off the cupcake.
-std::string tapType(float x) {
+// Taps the icon of decoration type `type`. The strip is pinned to the top of
+// the window, so its design y depends on the window's shape: one finger for a
+// 2:3 window and one for a tall one (design offset up to 231), down together;
+// the one that misses lands off the cupcake.
+std::string tapType(int type) {
+    engine::Vec2 at = places::typeIcon(type);
     std::string script;
-    addLine(script, "down %g %g 1\ndown %g 1111 2\n", x, 880, x);
-    addLine(script, "up %g %g 1\nup %g 1111 2\nwait 0.4\n", x, 880, x);
+    const float tall = at.y + 231;
+    addLine(script, "down %g %g 1\n", at.x, at.y);
+    addLine(script, "down %g %g 2\n", at.x, tall);
+    addLine(script, "up %g %g 1\n", at.x, at.y);
+    addLine(script, "up %g %g 2\nwait 0.4\n", at.x, tall);
     return script;
-}
-
-// Presses a button pinned to the bottom of the window at design x `x` whose
-// centre lies `y` above the bottom on a 2:3 window, with a column of fingers
-// as in pressNext().
-std::string pressBottom(float x, float y) {
-    std::string script;
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "down %g %g %g\n", x, y - 100 * i, i + 1);
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "up %g %g %g\n", x, y - 100 * i, i + 1);
-    return script + "wait 0.5\n";
 }
 
 // Decoration: a frosting painted with a few strokes, a specialty and a
 // sprinkle, the specialty dragged onto the cake, another background (taken
 // back with undo and chosen again), next.
-// Units of the open panel: the first row's frames are centred at y 683,
-// x 133 + 126 n.
 std::string decoration() {
     std::string script = "# decoration\nwait 0.5\nscreenshot decoration\n";
-    script += tapType(76) + "screenshot decoration-frosting-units\n";
-    script += "tap 259 683\nwait 0.5\nscreenshot decoration-frosting-chosen\n";
+    script += tapType(0) + "screenshot decoration-frosting-units\n";
+    script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-frosting-chosen\n";
     script += R"(drag 170 430 460 430 0.5
 drag 160 500 470 520 0.5
 drag 170 580 460 600 0.5
@@ -216,14 +183,14 @@ drag 300 380 330 650 0.4
 wait 0.3
 screenshot decoration-painted
 )";
-    script += tapType(532) + "tap 259 683\nwait 0.5\n";
-    script += tapType(380) + "tap 385 683\nwait 0.5\nscreenshot decoration-stickers\n";
+    script += tapType(3) + tap(places::unitFrame(1)) + "wait 0.5\n";
+    script += tapType(2) + tap(places::unitFrame(2)) + "wait 0.5\nscreenshot decoration-stickers\n";
     script += "drag 200 300 330 660 0.6\nwait 0.3\nscreenshot decoration-sticker-dragged\n";
-    script += tapType(623) + "screenshot decoration-background-units\n";
-    script += "tap 259 683\nwait 0.5\nscreenshot decoration-background\n";
+    script += tapType(4) + "screenshot decoration-background-units\n";
+    script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.
-    script += pressBottom(62, 162) + "wait 0.3\nscreenshot decoration-undo\n";
-    script += tapType(623) + "tap 259 683\nwait 0.5\n";
+    script += pressBottom(places::kLastPage) + "wait 0.3\nscreenshot decoration-undo\n";
+    script += tapType(4) + tap(places::unitFrame(1)) + "wait 0.5\n";
     return script + pressNext() + "wait 4.5\n";
 }
 
@@ -240,34 +207,26 @@ tap 250 420
 wait 0.5
 screenshot share-bitten
 )";
-    script += pressBottom(578, 272) + "screenshot share-favorite-question\n";
-    script += "tap 411 406\nwait 0.6\nscreenshot share-favorite-added\n";
-    script += "tap 316 406\nwait 0.5\n";
-    script += pressBottom(578, 272) + "tap 411 406\nwait 0.6\ntap 316 406\nwait 0.5\n";
-    return script + pressBottom(62, 162) + "wait 0.5\nscreenshot decoration-again\n";
+    script += pressBottom(places::kFavoriteButton) + "screenshot share-favorite-question\n";
+    script += tap(places::kDialogYes) + "wait 0.6\nscreenshot share-favorite-added\n";
+    script += tap(places::kDialogOk) + "wait 0.5\n";
+    script += pressBottom(places::kFavoriteButton) + tap(places::kDialogYes) + "wait 0.6\n" +
+              tap(places::kDialogOk) + "wait 0.5\n";
+    return script + pressBottom(places::kLastPage) + "wait 0.5\nscreenshot decoration-again\n";
 }
 
 // Home with the back key (yes, then the overlay), and the gallery with the
 // two favorites: the strip dragged to the second one, which is deleted.
 std::string favoritesGallery() {
-    return R"(# the favorites gallery
-key back
-wait 0.5
-tap 411 406
-wait 4.5
-tap 110 181
-wait 1
+    return "# the favorites gallery\nkey back\nwait 0.5\n" + tap(places::kDialogYes) +
+           "wait 4.5\n" + tap(places::kFavorites) + R"(wait 1
 screenshot favorites-gallery
 drag 580 600 240 600 0.4
 wait 0.8
 screenshot favorites-dragged
-tap 440 250
-wait 0.5
-screenshot favorites-delete-question
-tap 411 406
-wait 0.8
-screenshot favorites-deleted
-)";
+)" + tap(places::kDeleteFavorite) +
+           "wait 0.5\nscreenshot favorites-delete-question\n" + tap(places::kDialogYes) +
+           "wait 0.8\nscreenshot favorites-deleted\n";
 }
 
 }  // namespace
@@ -277,4 +236,13 @@ std::string autoplayScript(int flavor) {
            favoritesGallery() + "screenshot last\nquit\n";
 }
 
-}  // namespace host
+std::string autoplayScriptUntil(int flavor, const std::string& screenshot) {
+    std::string script = autoplayScript(flavor);
+    std::string line = "screenshot " + screenshot + "\n";
+    size_t at = script.find(line);
+    if (at == std::string::npos)
+        return script;
+    return script.substr(0, at + line.size()) + "quit\n";
+}
+
+}  // namespace autoplay
