@@ -1,4 +1,5 @@
 #include "tests/e2e/GameProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/wait.h>
 
@@ -23,10 +24,7 @@ std::string quoted(const std::string& text) {
 }  // namespace
 
 std::string makeTempFolder() {
-    auto base = std::filesystem::temp_directory_path() / "cupcake-e2e";
-    std::filesystem::create_directories(base);
-    std::string pattern = (base / "run-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
+    return testsupport::makeTempFolder("cupcake-e2e/run");
 }
 
 std::string writeScript(const std::string& folder, const std::string& name,

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace host {
 namespace {
 
@@ -187,12 +189,7 @@ TEST(Script, TouchesThatCouldNeverHappenAreRefusedUpFront) {
 
 class ScriptFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("script-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testsupport::makeTempFolder("script-test"); }
     void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string write(const std::string& name, const std::string& text) {
         std::string path = (folder_ / name).string();

@@ -16,6 +16,7 @@
 
 #include "engine/storage/FileSystem.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -58,9 +59,7 @@ AudioEngine& audio() {
 class DiskAudio : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/audio-test-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        folder_ += "/";
+        folder_ = testsupport::makeTempFolder("audio-test") + "/";
         FileSystem::getInstance().setWritablePath(folder_);
         tone_ = folder_ + "tone.wav";
         writeTone(tone_, kToneFrames);

@@ -12,6 +12,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fsys = std::filesystem;
@@ -34,9 +35,9 @@ void put(const std::string& path, const std::string& text) {
 class AtomicFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fsys::temp_directory_path() / "atomic-file-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern + "/";
+        std::string folder = testsupport::makeTempFolder("atomic-file");
+        ASSERT_FALSE(folder.empty());
+        folder_ = folder + "/";
     }
     void TearDown() override { fsys::remove_all(folder_); }
     std::vector<std::string> entries() const {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/storage/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -27,8 +28,7 @@ TEST(FileSystem, NormalizePath) {
 class FileSystemFolders : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/fs-test-XXXXXX";
-        base_ = mkdtemp(pattern);
+        base_ = testsupport::makeTempFolder("fs-test");
         std::system(("mkdir -p " + base_ + "/assets/sub " + base_ + "/outside").c_str());
         write(base_ + "/assets/a.txt", "root");
         write(base_ + "/assets/sub/a.txt", "sub");

@@ -17,6 +17,7 @@
 
 #include "engine/storage/FileSystem.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fsys = std::filesystem;
@@ -26,9 +27,7 @@ namespace {
 class SettingsStore : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/settings-test-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        folder_ += "/";
+        folder_ = testsupport::makeTempFolder("settings-test") + "/";
         FileSystem::getInstance().setWritablePath(folder_);
     }
     void TearDown() override { fsys::remove_all(folder_); }
