@@ -17,6 +17,8 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/ui/Menu.h"
+#include "tests/support/TempFolder.h"
 
 namespace testsupport {
 
@@ -54,11 +56,9 @@ void HeadlessGame::SetUp() {
     engine::Window* shared = sharedWindow();
     ASSERT_NE(shared, nullptr) << "no offscreen GL context";
 
-    auto base = std::filesystem::temp_directory_path() / "cupcake-tests";
-    std::filesystem::create_directories(base);
-    std::string pattern = (base / "data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern + "/";
+    std::string folder = makeTempFolder("cupcake-tests/data");
+    ASSERT_FALSE(folder.empty());
+    dataDir_ = folder + "/";
 
     engine::FileSystem& files = engine::FileSystem::getInstance();
     files.setAssetRoot(CK_TEST_ASSETS);
@@ -158,6 +158,37 @@ void HeadlessGame::tap(float x, float y, int id) {
     touchUp(x, y, id);
 }
 
+void HeadlessGame::tapNode(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    engine::Size size = node->getContentSize();
+    engine::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    tap(centre.x, centre.y);
+}
+
+namespace {
+
+// The first menu in `node`'s tree (a dialog's buttons).
+engine::Menu* findMenu(engine::Node* node) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(node))
+        return menu;
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Menu* menu = findMenu(child))
+            return menu;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void HeadlessGame::answerDialog(engine::Node* dialog, size_t button, float seconds) {
+    ASSERT_NE(dialog, nullptr);
+    engine::Menu* menu = findMenu(dialog);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_LT(button, menu->getChildren().size());
+    tapNode(menu->getChildren()[button]);
+    step(seconds);
+}
+
 void HeadlessGame::drag(engine::Vec2 from, engine::Vec2 to, int steps, int id) {
     touchDown(from.x, from.y, id);
     for (int i = 1; i <= steps; ++i) {
@@ -197,7 +228,6 @@ bool HeadlessGame::screenshot(const std::string& path) {
     director()->drawScene();
     return director()->getOpenGLView()->getWindow()->saveScreenshot(path);
 }
-
 
 bool writePicture(const std::string& path, int width, int height, engine::Color4B color) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

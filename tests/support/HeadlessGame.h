@@ -9,6 +9,7 @@
 #include "engine/app/Director.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace testsupport {
@@ -51,6 +52,11 @@ class HeadlessGame : public ::testing::Test {
     void touchUp(float x, float y, int id = 0);
     void touchCancel(float x, float y, int id = 0);
     void tap(float x, float y, int id = 0);
+    // Taps the middle of `node`'s box (a failure when it is null).
+    void tapNode(engine::Node* node);
+    // Taps button `button` of the popup `dialog` (a question's "no" 0 and "yes" 1,
+    // a message's "ok" 0) and runs `seconds` for it to close.
+    void answerDialog(engine::Node* dialog, size_t button, float seconds = 0.3f);
     // Down at `from`, `steps` moves to `to`, up at `to`.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 10, int id = 0);
     void key(int code);

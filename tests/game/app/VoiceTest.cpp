@@ -104,18 +104,8 @@ class VoiceTest : public testsupport::HeadlessGame {
             return Voice::fileForHint(layer->getHintPicture());
         return "";
     }
-    void press(Node* node) {
-        Size size = node->getContentSize();
-        Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-    }
     // Taps button `index` of the open dialog and lets it close.
-    void answer(size_t index) {
-        Dialog* dialog = openDialog();
-        ASSERT_NE(dialog, nullptr);
-        press(dialog->getMenu()->getChildren()[index]);
-        step(0.3f);
-    }
+    void answer(size_t index) { answerDialog(openDialog(), index); }
     void swipe(float dy) {
         Vec2 p{320, 480};
         touchDown(p.x, p.y);
@@ -134,7 +124,7 @@ class VoiceTest : public testsupport::HeadlessGame {
     void goToShare() {
         go(&GameMaster::goToDecorationLayer);
         step(0.3f);
-        press(screen()->getNextBtn());
+        tapNode(screen()->getNextBtn());
         ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
         frame();
     }
@@ -201,19 +191,19 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
          [this] {
              go(&GameMaster::goToDecorationLayer);
              step(0.3f);
-             press(screen()->getResetBtn());
+             tapNode(screen()->getResetBtn());
          },
          "voice/do_you_want_to_reset_your_cupcake.mp3"},
         {"favorite question",
          [this] {
              goToShare();
-             press(screen()->getFavBtn());
+             tapNode(screen()->getFavBtn());
          },
          "voice/do_you_want_to_add_your_cupcake_to_favorite.mp3"},
         {"favorite message",
          [this] {
              goToShare();
-             press(screen()->getFavBtn());
+             tapNode(screen()->getFavBtn());
              answer(1);
              frame();
          },
@@ -238,7 +228,7 @@ TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
     go(&GameMaster::goToMixLayer);
     const std::string line = "voice/add_ingredients.mp3";
     ASSERT_EQ(timesSpoken(line), 1u);
-    press(screen()->getHintSprite());
+    tapNode(screen()->getHintSprite());
     EXPECT_EQ(timesSpoken(line), 2u);
     tap(320, 40);  // beside the hint
     EXPECT_EQ(timesSpoken(line), 2u);
@@ -250,7 +240,7 @@ TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
     EXPECT_EQ(timesSpoken(question), 2u);
     tap(20, 900);  // on the dimmed screen around it
     EXPECT_EQ(timesSpoken(question), 2u);
-    press(screen()->getHintSprite());  // under the dialog: the dialog takes the touch
+    tapNode(screen()->getHintSprite());  // under the dialog: the dialog takes the touch
     EXPECT_EQ(timesSpoken(line), 2u);
 }
 

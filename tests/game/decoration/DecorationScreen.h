@@ -74,17 +74,8 @@ class DecorationLayerTest : public testsupport::HeadlessGame {
         tap(centre.x, centre.y);
         step(0.25f);
     }
-    void press(engine::Node* node) {
-        engine::Size size = node->getContentSize();
-        engine::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-    }
-    void answerYes() {
-        auto* dialog = static_cast<Dialog*>(screen_->getChildByTag(BaseLayer::kDialogTag));
-        ASSERT_NE(dialog, nullptr);
-        press(dialog->getMenu()->getChildren()[1]);
-        step(0.3f);
-    }
+    void press(engine::Node* node) { tapNode(node); }
+    void answerYes() { answerDialog(screen_->getChildByTag(BaseLayer::kDialogTag), 1); }
     std::string typeName() const {
         engine::String* name = MakeConfig::getInstance()->getTypeName();
         return name ? name->value() : "";

@@ -45,17 +45,9 @@ class FavLayerTest : public testsupport::HeadlessGame {
         ASSERT_EQ(director()->getSceneCount(), 2u);
         AudioEngine::getInstance()->clearStartedSounds();
     }
-    void tapNode(Node* node) {
-        Size size = node->getContentSize();
-        Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-    }
     Dialog* question() { return static_cast<Dialog*>(gallery_->getChildByTag(129)); }
     // Taps "no" (0) or "yes" (1) on `dialog` and lets it close.
-    void answer(Dialog* dialog, size_t button) {
-        tapNode(dialog->getMenu()->getChildren()[button]);
-        step(0.4f);
-    }
+    void answer(Dialog* dialog, size_t button) { answerDialog(dialog, button, 0.4f); }
     bool backAtHome() {
         return runningLayer<HomeLayer>() == home_ && director()->getSceneCount() == 1 &&
                !director()->isEnding();

@@ -70,14 +70,6 @@ class ScaleScrollViewTest : public testsupport::HeadlessGame {
     }
     // Whether `frame` has the big look (its frame picture is the big one, 430 x 660).
     static bool isBig(Node* frame) { return frame->getContentSize() == Size(430, 660); }
-    Vec2 centreOf(Node* node) {
-        Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
-    void tapNode(Node* node) {
-        Vec2 centre = centreOf(node);
-        tap(centre.x, centre.y);
-    }
     // A tap on the strip away from the delete button: a release without movement.
     void tapStrip() { tap(200, 650); }
     Dialog* deleteDialog() {
@@ -87,8 +79,7 @@ class ScaleScrollViewTest : public testsupport::HeadlessGame {
     void deleteSelected(bool yes) {
         tapNode(carousel_->getDeleteBtn());
         ASSERT_NE(deleteDialog(), nullptr);
-        tapNode(deleteDialog()->getMenu()->getChildren()[yes ? 1 : 0]);
-        step(0.4f);
+        answerDialog(deleteDialog(), yes ? 1 : 0, 0.4f);
         ASSERT_EQ(deleteDialog(), nullptr);
     }
     std::vector<std::string> listed() {

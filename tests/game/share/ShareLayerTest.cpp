@@ -50,32 +50,22 @@ class ShareLayerTest : public testsupport::HeadlessGame {
 
     // Presses next on the decoration screen and waits out the overlay.
     void goToShare() {
-        press(decoration_->getNextBtn());
+        tapNode(decoration_->getNextBtn());
         ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
         share_ = runningLayer<ShareLayer>();
         frame();
-    }
-    void press(Node* node) {
-        Size size = node->getContentSize();
-        Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
     }
     Dialog* dialog() const {
         return static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
     }
     // Yes to the favorites question; the message comes once the picture is written.
     void addToFavorites() {
-        press(share_->getFavBtn());
+        tapNode(share_->getFavBtn());
         answer(1);
         ASSERT_TRUE(waitUntil([this] { return dialog() != nullptr; }));
     }
     // Taps button `index` of the open dialog (the only one, or 1 for yes).
-    void answer(size_t index) {
-        auto* dialog = static_cast<Dialog*>(share_->getChildByTag(BaseLayer::kDialogTag));
-        ASSERT_NE(dialog, nullptr);
-        press(dialog->getMenu()->getChildren()[index]);
-        step(0.3f);
-    }
+    void answer(size_t index) { answerDialog(share_->getChildByTag(BaseLayer::kDialogTag), index); }
     int eatSounds() const {
         const auto& effects = AudioEngine::getInstance()->startedEffects();
         return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/eat.mp3"));
@@ -205,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ShapedShareLayerTest,
 
 TEST_F(ShareLayerTest, LastPageGivesTheCupcakeBackUneatenAndNextShowsANewBanner) {
     tap(320, 450);
-    press(share_->getLastBtn());
+    tapNode(share_->getLastBtn());
     ASSERT_TRUE(runUntil([this] { return runningLayer<DecorationLayer>() == decoration_; }, 1));
     frame();
     EXPECT_EQ(make_->getParent(), decoration_);
@@ -223,7 +213,7 @@ TEST_F(ShareLayerTest, LastPageGivesTheCupcakeBackUneatenAndNextShowsANewBanner)
 }
 
 TEST_F(ShareLayerTest, HomeAfterYesDropsTheCupcakeAndGoesHomeAfterTheOverlay) {
-    press(share_->getHomeBtn());
+    tapNode(share_->getHomeBtn());
     answer(1);
     EXPECT_EQ(share_->getMakeLayer(), nullptr);
     EXPECT_EQ(GameMaster::getInstance()->getMakeNode(), nullptr);
@@ -240,7 +230,7 @@ TEST_F(ShareLayerTest, LastPageHeldWhileHomeIsConfirmedStillGoesHome) {
     Vec2 held = last->convertToWorldSpace(
         {last->getContentSize().width / 2, last->getContentSize().height / 2});
     touchDown(held.x, held.y, 1);
-    press(share_->getHomeBtn());
+    tapNode(share_->getHomeBtn());
     answer(1);
     touchUp(held.x, held.y, 1);
     EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 7));

@@ -46,19 +46,11 @@ class BaseLayerTest : public testsupport::HeadlessGame {
     }
     void press(Node* node) {
         node->setVisible(true);
-        Size size = node->getContentSize();
-        Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
+        tapNode(node);
     }
     // Answers the open question with yes (index 1) or no (index 0).
     void answer(size_t index) {
-        auto* dialog = static_cast<Dialog*>(screen_->getChildByTag(BaseLayer::kDialogTag));
-        ASSERT_NE(dialog, nullptr);
-        Node* item = dialog->getMenu()->getChildren()[index];
-        Size size = item->getContentSize();
-        Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-        step(0.3f);
+        answerDialog(screen_->getChildByTag(BaseLayer::kDialogTag), index);
     }
     StepScreen* screen_ = nullptr;
 };

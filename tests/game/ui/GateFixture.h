@@ -14,19 +14,14 @@
 class GateFixture : public testsupport::HeadlessGame {
   protected:
     // Taps the middle of `node`.
-    void tapNode(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        engine::Size size = node->getContentSize();
-        engine::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-    }
     ParentalGate* gate() const {
         engine::Scene* scene = director()->getRunningScene();
         return scene ? dynamic_cast<ParentalGate*>(scene->getChildByTag(ParentalGate::kTag))
                      : nullptr;
     }
     std::string question() const {
-        auto* label = dynamic_cast<engine::Label*>(gate()->getChildByTag(ParentalGate::kQuestionTag));
+        auto* label =
+            dynamic_cast<engine::Label*>(gate()->getChildByTag(ParentalGate::kQuestionTag));
         return label ? label->getString() : "";
     }
     // The digits the shown question names, in order.
