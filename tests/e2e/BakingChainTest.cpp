@@ -4,8 +4,6 @@
 // in the design area).
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "autoplay/AutoplayPlaces.h"
 #include "autoplay/AutoplayPlan.h"
 #include "tests/e2e/GameProcess.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -22,29 +21,16 @@ struct Shape {
 };
 
 // The colour of design point (x, y) of the centred 640 x 960 area in a screenshot.
-SDL_Color pixel(const std::string& path, const Shape& shape, float x, float y) {
-    SDL_Color colour{0, 0, 0, 0};
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
-        return colour;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
-        return colour;
-    float scale = static_cast<float>(rgba->w) / 640;
+engine::Color4B pixel(const std::string& path, const Shape& shape, float x, float y) {
+    testsupport::Pixels shot = testsupport::readPicture(path);
+    float scale = static_cast<float>(shot.width) / 640;
     float offset = (shape.designHeight - 960) / 2;
-    int px = static_cast<int>(x * scale);
-    int py = static_cast<int>((shape.designHeight - (y + offset)) * scale);
-    if (px >= 0 && py >= 0 && px < rgba->w && py < rgba->h) {
-        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + py * rgba->pitch + px * 4;
-        colour = {p[0], p[1], p[2], p[3]};
-    }
-    SDL_FreeSurface(rgba);
-    return colour;
+    return shot.at(static_cast<int>(x * scale),
+                   static_cast<int>((shape.designHeight - (y + offset)) * scale));
 }
 
 // The pan's empty cups are slate blue; batter and cupcakes are brown (Brownie).
-bool brown(SDL_Color c) {
+bool brown(engine::Color4B c) {
     return c.r > c.b + 30;
 }
 

@@ -4,14 +4,13 @@
 
 #include <cstdio>
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "autoplay/AutoplayPlaces.h"
 #include "tests/e2e/GameProcess.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -33,22 +32,11 @@ std::string readFile(const std::string& path) {
 }
 
 // The colour at (x, y) from the top-left of a screenshot.
-SDL_Color pixel(const std::string& path, int x, int y) {
-    SDL_Color colour{0, 0, 0, 0};
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
-        return colour;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
-        return colour;
-    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-    colour = {p[0], p[1], p[2], p[3]};
-    SDL_FreeSurface(rgba);
-    return colour;
+engine::Color4B pixel(const std::string& path, int x, int y) {
+    return testsupport::readPicture(path).at(x, y);
 }
 
-bool bluish(SDL_Color c) {
+bool bluish(engine::Color4B c) {
     return c.b > c.r + 60;
 }
 

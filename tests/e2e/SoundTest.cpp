@@ -45,7 +45,8 @@ std::pair<size_t, size_t> longestSilence(const std::vector<int16_t>& samples) {
     std::pair<size_t, size_t> best{0, 0};
     size_t start = 0;
     for (size_t i = 0; i <= samples.size(); i += 2) {
-        bool quiet = i < samples.size() && std::abs(samples[i]) <= 2 && std::abs(samples[i + 1]) <= 2;
+        bool quiet =
+            i < samples.size() && std::abs(samples[i]) <= 2 && std::abs(samples[i + 1]) <= 2;
         if (quiet)
             continue;
         if (i - start > best.second)
@@ -60,8 +61,8 @@ std::pair<size_t, size_t> longestSilence(const std::vector<int16_t>& samples) {
 TEST(Sound, AWholeRoundNeverClips) {
     std::string folder = e2e::makeTempFolder();
     e2e::Run run;
-    std::vector<int16_t> sound = recordRun(
-        folder, {"--autoplay", "--flavor", "2", "--screenshots", folder + "/shots"}, run);
+    std::vector<int16_t> sound =
+        recordRun(folder, {"--autoplay", "--flavor", "2", "--screenshots", folder + "/shots"}, run);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_GT(sound.size(), size_t(kRate) * 2 * 5) << "less than five seconds recorded";
     double peak = peakDbfs(sound);

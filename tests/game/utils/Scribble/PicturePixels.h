@@ -12,23 +12,11 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/Pixels.h"
 
 namespace testsupport {
 
-// RGBA pixels of a picture or canvas, premultiplied, top row first.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    // The pixel in column x of row y counted from the top (transparent outside).
-    engine::Color4B at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return {0, 0, 0, 0};
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
+// Pixels (tests/support/Pixels.h) here are premultiplied, as the canvases keep them.
 
 // A texture of `width` x `height` whose straight (not premultiplied) colour is
 // colour(x, y), x rightward and y downward from the top-left corner.
