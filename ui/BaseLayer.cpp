@@ -53,32 +53,23 @@ Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, i
 
 void BaseLayer::initBtn() {
     const float band = kBannerHeight;
-    nextBtn_ = makeButton(
-        "start/btn_next.png", {1, 0},
-        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderRight, kBorderBottom),
-        kNextTag);
-    homeBtn_ = makeButton(
-        "start/btn_home.png", {1, 1},
-        VisibleRect::getPosition(kButtonMargin, kButtonMargin, kBorderRight, kBorderTop), kHomeTag);
-    resetBtn_ = makeButton(
-        "start/btn_reset.png", {1, 0},
-        VisibleRect::getPosition(kButtonMargin, band + kUpperRow, kBorderRight, kBorderBottom),
-        kResetTag);
-    lastBtn_ = makeButton(
-        "start/btn_last.png", {0, 0},
-        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderLeft, kBorderBottom),
-        kLastPageTag);
-    favBtn_ = makeButton(
-        "start/btn_fav_h.png", {1, 0},
-        VisibleRect::getPosition(kButtonMargin, band + kUpperRow, kBorderRight, kBorderBottom),
-        kFavoritesTag);
+    const Vec2 bottomRight =
+        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderRight, kBorderBottom);
+    const Vec2 upperRight =
+        VisibleRect::getPosition(kButtonMargin, band + kUpperRow, kBorderRight, kBorderBottom);
+    const Vec2 bottomLeft =
+        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderLeft, kBorderBottom);
+    const Vec2 topRight =
+        VisibleRect::getPosition(kButtonMargin, kButtonMargin, kBorderRight, kBorderTop);
+    nextBtn_ = makeButton("start/btn_next.png", {1, 0}, bottomRight, kNextTag);
+    homeBtn_ = makeButton("start/btn_home.png", {1, 1}, topRight, kHomeTag);
+    resetBtn_ = makeButton("start/btn_reset.png", {1, 0}, upperRight, kResetTag);
+    lastBtn_ = makeButton("start/btn_last.png", {0, 0}, bottomLeft, kLastPageTag);
+    favBtn_ = makeButton("start/btn_fav_h.png", {1, 0}, upperRight, kFavoritesTag);
     hintSprite_ = Sprite::create();
     hintSprite_->setPosition(VisibleRect::getPosition(320, band + 67));
     addChild(hintSprite_, 99);
-    moreGamesBtn_ = makeButton(
-        "start/btn_more games_h.png", {1, 0},
-        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderRight, kBorderBottom),
-        kMoreGamesTag);
+    moreGamesBtn_ = makeButton("start/btn_more games_h.png", {1, 0}, bottomRight, kMoreGamesTag);
     for (Node* node : std::initializer_list<Node*>{nextBtn_, resetBtn_, lastBtn_, favBtn_, homeBtn_,
                                                    hintSprite_, moreGamesBtn_}) {
         node->setVisible(false);
