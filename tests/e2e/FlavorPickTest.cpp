@@ -45,11 +45,8 @@ TEST_P(FlavorPickAutoplay, TapsThePictureOfTheChosenFlavorAndMovesOn) {
     EXPECT_EQ(std::filesystem::exists(folder + "/flavor-pick-last-shelf.png"),
               autoplay::places::isOnLastShelf(flavor));
 
-    // A picture was hit: the game moves on to mixing (or says it is not there yet).
-    EXPECT_EQ(occurrences(run.output, "scene MixLayer", shelves) +
-                  occurrences(run.output, "mixing screen is not built yet", shelves),
-              1)
-        << run.output;
+    // A picture was hit: the game moves on to mixing.
+    EXPECT_EQ(occurrences(run.output, "scene MixLayer", shelves), 1) << run.output;
     std::filesystem::remove_all(folder);
 }
 

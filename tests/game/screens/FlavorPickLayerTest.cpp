@@ -7,8 +7,8 @@
 #include "app/VisibleRect.h"
 #include "engine/scene/Scene.h"
 #include "screens/FlavorPickLayer.h"
+#include "screens/MixLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -94,7 +94,6 @@ class FlavorPickTapTest : public FlavorPickLayerTest,
                           public ::testing::WithParamInterface<FlavorTap> {};
 
 TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
-    testsupport::LogCapture logs;
     settle();
     if (GetParam().scrollToTheEnd) {
         drag({320, 300}, {320, 800}, 20);
@@ -105,9 +104,7 @@ TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
     ASSERT_TRUE(table_->getViewRectInWorld().containsPoint(centre));
     tap(centre.x, centre.y);
     EXPECT_EQ(GameMaster::getInstance()->getFlavor(), GetParam().flavor);
-    EXPECT_EQ(logs.count("mixing screen is not built yet") +
-                  (runningLayer<FlavorPickLayer>() == nullptr ? 1 : 0),
-              1);
+    EXPECT_TRUE(runUntil([this] { return runningLayer<MixLayer>() != nullptr; }, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shelves, FlavorPickTapTest,
@@ -120,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Shelves, FlavorPickTapTest,
                          });
 
 TEST_F(FlavorPickLayerTest, DragsAndTouchesBesideThePicturesChooseNothing) {
-    testsupport::LogCapture logs;
     settle();
     Vec2 six = pictureCentre(6);
     drag(six, six + Vec2(0, 60), 6);
@@ -130,7 +126,6 @@ TEST_F(FlavorPickLayerTest, DragsAndTouchesBesideThePicturesChooseNothing) {
     tap((three.x + four.x) / 2, three.y);
     tap(four.x, four.y - 112);
     EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);
-    EXPECT_EQ(logs.count("mixing screen is not built yet"), 0);
     EXPECT_EQ(runningLayer<FlavorPickLayer>(), screen_);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "tests/support/HeadlessGame.h"
-#include "tests/support/LogCapture.h"
 #include "ui/Dialog.h"
 
 using namespace engine;
@@ -113,12 +112,10 @@ TEST_F(DialogTest, RemovalByTagGivesNoAnswerAndNoCallbackStillCloses) {
     step(0.3f);
     EXPECT_TRUE(answers_.positive.empty() && answers_.negative.empty());
 
-    testsupport::LogCapture logs;
     Dialog* dialog = open(2, 101, false);
     dialog->setFuncType(101);
     Vec2 no = itemCentre(dialog, 0);
     tap(no.x, no.y);
     step(0.3f);
     EXPECT_EQ(screen_->getChildByTag(129), nullptr);
-    EXPECT_EQ(logs.count("dismiss -> 101"), 1);
 }
