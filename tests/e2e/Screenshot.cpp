@@ -1,26 +1,20 @@
 #include "tests/e2e/Screenshot.h"
 
-#include <SDL_image.h>
+#include "tests/support/Pixels.h"
 
 namespace e2e {
 
 Screenshot::Screenshot(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
-        return;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
-        return;
-    width_ = rgba->w;
-    height_ = rgba->h;
+    testsupport::Pixels read = testsupport::readPicture(path);
+    width_ = read.width;
+    height_ = read.height;
     pixels_.reserve(static_cast<size_t>(width_) * height_);
     for (int row = 0; row < height_; ++row) {
-        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-        for (int column = 0; column < width_; ++column, p += 4)
-            pixels_.push_back({p[0], p[1], p[2], p[3]});
+        for (int column = 0; column < width_; ++column) {
+            engine::Color4B c = read.at(column, row);
+            pixels_.push_back({c.r, c.g, c.b, c.a});
+        }
     }
-    SDL_FreeSurface(rgba);
 }
 
 SDL_Color Screenshot::at(int x, int y) const {
