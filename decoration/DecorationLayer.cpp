@@ -81,7 +81,7 @@ void DecorationLayer::initUndo() {
     undoBtn_ = Button::create("start/btn_undo.png", "", "");
     undoBtn_->setAnchorPoint({0, 0});
     undoBtn_->setPosition(
-        VisibleRect::getPosition(10, kBannerHeight + 10, kBorderLeft, kBorderBottom));
+        VisibleRect::getButtonPosition(10, kBannerHeight + 10, kBorderLeft, kBorderBottom));
     undoBtn_->setTouchCallback([this](Ref*, TouchEventType type) {
         if (type == TouchEventType::Ended)
             undoBtnClicked();
