@@ -85,7 +85,7 @@ bool BakeLayer::init() {
     touchDropCount_ = 0;
     canShake_ = true;
     setBackground("start/oven.jpg");
-    setHint("hint/Now Baking Cookies.png");
+    setHint("hint/Now Baking Cupcakes.png");
     openInformation(kSwipeInQuestion, kSwipeInDialogTag,
                     "Swipe the screen to put cupcakes inside the oven.");
 
