@@ -18,8 +18,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kNextBtnZ = 2;
-constexpr int kResetBtnZ = 100;
+// Next and reset stay above the open unit panel, whose grid reaches under the reset
+// button: a button the child sees is a button that takes the touch.
+constexpr int kNextBtnZ = DecorationLayer::kPanelZ + 2;
+constexpr int kResetBtnZ = DecorationLayer::kPanelZ + 2;
 constexpr int kMakeLayerZ = -1;
 constexpr const char* kUndoSound = "sound/previouspage.mp3";
 

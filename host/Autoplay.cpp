@@ -268,7 +268,7 @@ screenshot favorites-gallery
 drag 580 600 240 600 0.4
 wait 0.8
 screenshot favorites-dragged
-tap 440 250
+tap 310 60
 wait 0.5
 screenshot favorites-delete-question
 tap 411 406

@@ -79,7 +79,7 @@ bool ScaleScrollView::init() {
     favArray_ = FavManager::getInstance()->getFavArray();
 
     deleteBtn_ = Button::create("start/btn_delate.png", "", "");
-    deleteBtn_->setPosition(440, 250);
+    deleteBtn_->setPosition(kDeleteBtnPosition);
     deleteBtn_->setTouchCallback(
         [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(deleteBtn_, 99, kDeleteBtnTag);
