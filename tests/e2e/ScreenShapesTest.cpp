@@ -89,6 +89,7 @@ const PinnedButton kReset{"start/btn_reset.png", true, false, 10, 220};
 const PinnedButton kFavorite{"start/btn_fav_h.png", true, false, 10, 220};
 const PinnedButton kLastPage{"start/btn_last.png", false, false, 10, 110};
 const PinnedButton kHome{"start/btn_home.png", true, true, 10, 10};
+const PinnedButton kUndo{"start/btn_undo.png", false, false, 10, 110};
 const PinnedButton kGalleryBack{"start/btn_last.png", false, false, 10, 10};
 
 // The screenshots the cut round takes, and the pinned buttons each one shows.
@@ -109,7 +110,7 @@ const std::vector<Shot>& shots() {
         {"baking-done", {kNext}},
         {"cooling-tray", {kNext}},
         {"decoration-frosting-units", {kNext, kReset}},
-        {"decoration-background", {kNext, kReset}},
+        {"decoration-background", {kNext, kReset, kUndo}},  // undo: something to take back
         {"share", {kLastPage, kFavorite, kHome}},
     };
     return all;
