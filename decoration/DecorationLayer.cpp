@@ -18,8 +18,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kNextBtnZ = 2;
-constexpr int kResetBtnZ = 100;
+// Next and reset stay above the open unit panel, whose grid reaches under the reset
+// button: a button the child sees is a button that takes the touch.
+constexpr int kNextBtnZ = DecorationLayer::kPanelZ + 2;
+constexpr int kResetBtnZ = DecorationLayer::kPanelZ + 2;
 constexpr int kMakeLayerZ = -1;
 constexpr const char* kUndoSound = "sound/previouspage.mp3";
 
@@ -81,7 +83,7 @@ void DecorationLayer::initUndo() {
     undoBtn_ = Button::create("start/btn_undo.png", "", "");
     undoBtn_->setAnchorPoint({0, 0});
     undoBtn_->setPosition(
-        VisibleRect::getPosition(10, kBannerHeight + 10, kBorderLeft, kBorderBottom));
+        VisibleRect::getButtonPosition(10, kBannerHeight + 10, kBorderLeft, kBorderBottom));
     undoBtn_->setTouchCallback([this](Ref*, TouchEventType type) {
         if (type == TouchEventType::Ended)
             undoBtnClicked();

@@ -1,5 +1,6 @@
 #include "host/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +12,28 @@ namespace host {
 namespace {
 
 constexpr int kFlavorCount = flavors::kCount;
+constexpr float kDesignWidth = 640, kDesignHeight = 960;
+// How far outside the design area the game keeps the buttons pinned to the left
+// and right edges (its button reach).
+constexpr float kButtonReach = 160;
+
+// Where the window's edges lie in design units of the centred 640 x 960 area.
+struct Edges {
+    float dx = 0, dy = 0;  // the design offset: the surplus on each side
+
+    Edges(int width, int height) {
+        if (width <= 0 || height <= 0)
+            return;
+        float scale = std::min(width / kDesignWidth, height / kDesignHeight);
+        dx = (width / scale - kDesignWidth) / 2;
+        dy = (height / scale - kDesignHeight) / 2;
+    }
+    // x of a button `d` from the right (left) edge, within the game's button reach.
+    float fromRight(float d) const { return kDesignWidth + std::min(dx, kButtonReach) - d; }
+    float fromLeft(float d) const { return d - std::min(dx, kButtonReach); }
+    float fromBottom(float d) const { return d - dy; }
+    float fromTop(float d) const { return kDesignHeight + dy - d; }
+};
 
 // Each part plays one stretch of the round, in design coordinates of the
 // centred 640 x 960 area, and leaves the game on the next screen.
@@ -73,24 +96,21 @@ void addLine(std::string& script, const char* format, double a, double b, double
     script += line;
 }
 
-// Presses the step screens' next button. It is pinned to the bottom-right
-// corner of the window, so its design y depends on the window's shape: a
-// column of fingers, all down in one frame and up in the next, covers every
-// shape from 2:3 to 9:19.5 (design offsets up to 350). The fingers that miss
-// land where nothing takes them on these screens.
-std::string pressNext() {
-    std::string script = "# next\n";
-    const float ys[] = {162, 62, -38, -138};
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "down 578 %g %g\n", ys[i], i + 1);
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "up 578 %g %g\n", ys[i], i + 1);
-    return script + "wait 0.5\n";
+// Taps a button at (x, y) and waits for what it opens.
+std::string press(float x, float y) {
+    std::string script = "# press\n";
+    addLine(script, "tap %g %g\nwait 0.5\n", x, y);
+    return script;
+}
+
+// Presses the step screens' next button, pinned to the bottom-right corner.
+std::string pressNext(const Edges& edges) {
+    return press(edges.fromRight(62), edges.fromBottom(162));
 }
 
 // Mixing: drags the six ingredients into the bowl, then stirs with the spoon
 // in six circles (360 moves of one frame each), looking in half-way.
-std::string mixing() {
+std::string mixing(const Edges& edges) {
     std::string script = R"(# mixing
 wait 0.5
 screenshot mixing
@@ -118,11 +138,11 @@ down 470 262
             script += "screenshot mixing-stirring\n";
     }
     script += "up 470 262\nwait 0.8\nscreenshot mixing-done\n";
-    return script + pressNext();
+    return script + pressNext(edges);
 }
 
 // Pouring: taps the six cups in a child's order, looking while one grows.
-std::string pouring() {
+std::string pouring(const Edges& edges) {
     std::string script = "# pouring\nwait 0.5\nscreenshot pouring\n";
     const float cups[][2] = {{212, 720}, {428, 506}, {428, 720},
                              {212, 301}, {212, 506}, {428, 301}};
@@ -133,12 +153,12 @@ std::string pouring() {
         script += "wait 0.3\n";
     }
     script += "wait 0.3\nscreenshot pouring-done\n";
-    return script + pressNext();
+    return script + pressNext(edges);
 }
 
 // Baking: closes the dialog, swipes up, waits for the oven, closes the second
 // dialog, swipes down, touches three cupcakes out and shakes the rest out.
-std::string baking() {
+std::string baking(const Edges& edges) {
     std::string script = R"(# baking
 wait 0.5
 screenshot baking-swipe-question
@@ -167,36 +187,20 @@ shake 120
 wait 0.6
 screenshot baking-done
 )";
-    return script + pressNext();
+    return script + pressNext(edges);
 }
 
 // Mixing, pouring, baking and the cooling tray; next there asks for decoration.
-std::string bakingChain() {
-    return mixing() + pouring() + baking() +
-           "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext();
+std::string bakingChain(const Edges& edges) {
+    return mixing(edges) + pouring(edges) + baking(edges) +
+           "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext(edges);
 }
 
-// Taps the decoration type icon at design x `x`. The strip is pinned to the
-// top of the window, so its design y depends on the window's shape: one finger
-// for a 2:3 window and one for a tall one (design offset up to 231), down
-// together; the one that misses lands off the cupcake.
-std::string tapType(float x) {
+// Taps the decoration type icon at design x `x`; the strip is pinned to the top.
+std::string tapType(const Edges& edges, float x) {
     std::string script;
-    addLine(script, "down %g %g 1\ndown %g 1111 2\n", x, 880, x);
-    addLine(script, "up %g %g 1\nup %g 1111 2\nwait 0.4\n", x, 880, x);
+    addLine(script, "tap %g %g\nwait 0.4\n", x, edges.fromTop(80));
     return script;
-}
-
-// Presses a button pinned to the bottom of the window at design x `x` whose
-// centre lies `y` above the bottom on a 2:3 window, with a column of fingers
-// as in pressNext().
-std::string pressBottom(float x, float y) {
-    std::string script;
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "down %g %g %g\n", x, y - 100 * i, i + 1);
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "up %g %g %g\n", x, y - 100 * i, i + 1);
-    return script + "wait 0.5\n";
 }
 
 // Decoration: a frosting painted with a few strokes, a specialty and a
@@ -204,9 +208,9 @@ std::string pressBottom(float x, float y) {
 // back with undo and chosen again), next.
 // Units of the open panel: the first row's frames are centred at y 683,
 // x 133 + 126 n.
-std::string decoration() {
+std::string decoration(const Edges& edges) {
     std::string script = "# decoration\nwait 0.5\nscreenshot decoration\n";
-    script += tapType(76) + "screenshot decoration-frosting-units\n";
+    script += tapType(edges, 76) + "screenshot decoration-frosting-units\n";
     script += "tap 259 683\nwait 0.5\nscreenshot decoration-frosting-chosen\n";
     script += R"(drag 170 430 460 430 0.5
 drag 160 500 470 520 0.5
@@ -216,20 +220,20 @@ drag 300 380 330 650 0.4
 wait 0.3
 screenshot decoration-painted
 )";
-    script += tapType(532) + "tap 259 683\nwait 0.5\n";
-    script += tapType(380) + "tap 385 683\nwait 0.5\nscreenshot decoration-stickers\n";
+    script += tapType(edges, 532) + "tap 259 683\nwait 0.5\n";
+    script += tapType(edges, 380) + "tap 385 683\nwait 0.5\nscreenshot decoration-stickers\n";
     script += "drag 200 300 330 660 0.6\nwait 0.3\nscreenshot decoration-sticker-dragged\n";
-    script += tapType(623) + "screenshot decoration-background-units\n";
+    script += tapType(edges, 623) + "screenshot decoration-background-units\n";
     script += "tap 259 683\nwait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.
-    script += pressBottom(62, 162) + "wait 0.3\nscreenshot decoration-undo\n";
-    script += tapType(623) + "tap 259 683\nwait 0.5\n";
-    return script + pressNext() + "wait 4.5\n";
+    script += press(edges.fromLeft(62), edges.fromBottom(162)) + "screenshot decoration-undo\n";
+    script += tapType(edges, 623) + "tap 259 683\nwait 0.5\n";
+    return script + pressNext(edges) + "wait 4.5\n";
 }
 
 // Share: three bites, added to the favorites twice (yes, then ok), back to
 // decorating with the last-page button.
-std::string share() {
+std::string share(const Edges& edges) {
     std::string script = R"(# share
 screenshot share
 tap 320 450
@@ -240,11 +244,14 @@ tap 250 420
 wait 0.5
 screenshot share-bitten
 )";
-    script += pressBottom(578, 272) + "screenshot share-favorite-question\n";
+    script +=
+        press(edges.fromRight(62), edges.fromBottom(272)) + "screenshot share-favorite-question\n";
     script += "tap 411 406\nwait 0.6\nscreenshot share-favorite-added\n";
     script += "tap 316 406\nwait 0.5\n";
-    script += pressBottom(578, 272) + "tap 411 406\nwait 0.6\ntap 316 406\nwait 0.5\n";
-    return script + pressBottom(62, 162) + "wait 0.5\nscreenshot decoration-again\n";
+    script += press(edges.fromRight(62), edges.fromBottom(272)) +
+              "tap 411 406\nwait 0.6\ntap 316 406\nwait 0.5\n";
+    return script + press(edges.fromLeft(62), edges.fromBottom(162)) +
+           "wait 0.5\nscreenshot decoration-again\n";
 }
 
 // Home with the back key (yes, then the overlay), and the gallery with the
@@ -261,7 +268,7 @@ screenshot favorites-gallery
 drag 580 600 240 600 0.4
 wait 0.8
 screenshot favorites-dragged
-tap 440 250
+tap 310 60
 wait 0.5
 screenshot favorites-delete-question
 tap 411 406
@@ -272,9 +279,10 @@ screenshot favorites-deleted
 
 }  // namespace
 
-std::string autoplayScript(int flavor) {
-    return frontScreens() + flavorPick(flavor) + bakingChain() + decoration() + share() +
-           favoritesGallery() + "screenshot last\nquit\n";
+std::string autoplayScript(int flavor, int windowWidth, int windowHeight) {
+    Edges edges(windowWidth, windowHeight);
+    return frontScreens() + flavorPick(flavor) + bakingChain(edges) + decoration(edges) +
+           share(edges) + favoritesGallery() + "screenshot last\nquit\n";
 }
 
 }  // namespace host

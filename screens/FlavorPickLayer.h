@@ -27,6 +27,10 @@ class FlavorPickLayer : public BaseLayer,
     // One shelf for every three flavors (the last may hold fewer).
     static constexpr int kRowCount = (Config::kFlavorCount + kFlavorsPerRow - 1) / kFlavorsPerRow;
     static constexpr engine::Size kTableSize{768, 1009};
+    // The showcase scroll brings the shelves to rest this long after the screen starts.
+    static constexpr float kShowcaseSeconds = 2;
+    // The free height below the shelves that the hint needs to stay on screen.
+    static constexpr float kHintRoom = 110;
     // Cells are 768 wide; the last shelf is 200 units taller and holds its content that much
     // higher.
     static constexpr float kRowHeight = 303;
@@ -61,6 +65,7 @@ class FlavorPickLayer : public BaseLayer,
   private:
     // Runs the list down to its end and back up once (played when the screen starts).
     void runShowcaseScroll();
+    void placeHint();
 
     RETableView* tableView_ = nullptr;
     engine::Vector<engine::String*> flavorNames_;

@@ -46,10 +46,7 @@ GrownUpsLayer* GrownUpsLayer::create() {
 bool GrownUpsLayer::init() {
     if (!Layer::init())
         return false;
-    Size design = VisibleRect::getDesignSize();
-    Sprite* background = Sprite::create("start/favorite bg 768x1136.jpg");
-    background->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
-    addChild(background);
+    addChild(VisibleRect::createFullScreenPicture("start/favorite bg 768x1136.jpg"));
     Sprite* card = Sprite::create("grownups/card.png");
     card->setPosition(VisibleRect::getPosition(320, 480));
     addChild(card);
@@ -115,8 +112,8 @@ void GrownUpsLayer::addControls() {
     addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,
               "Delete all pictures");
 
-    Button* back = addButton("start/btn_last.png", VisibleRect::getPosition(10, 10, kBorderLeft,
-                                                                            kBorderBottom),
+    Button* back = addButton("start/btn_last.png",
+                             VisibleRect::getButtonPosition(10, 10, kBorderLeft, kBorderBottom),
                              kBackTag);
     back->setAnchorPoint({0, 0});
 }

@@ -30,16 +30,12 @@ FavLayer* FavLayer::create() {
 bool FavLayer::init() {
     if (!Layer::init())
         return false;
-    Size design = VisibleRect::getDesignSize();
-    Sprite* background = Sprite::create("start/favorite bg 768x1136.jpg");
-    background->setPosition(
-        VisibleRect::getPosition(design.width / 2, design.height / 2, kBorderNone, kBorderNone));
-    addChild(background);
+    addChild(VisibleRect::createFullScreenPicture("start/favorite bg 768x1136.jpg"));
 
     Button* back = Button::create("start/btn_last.png", "", "");
     back->setFallbackSize({104, 104});  // still a button if its picture is damaged
     back->setAnchorPoint({0, 0});
-    back->setPosition(VisibleRect::getPosition(10, 10, kBorderLeft, kBorderBottom));
+    back->setPosition(VisibleRect::getButtonPosition(10, 10, kBorderLeft, kBorderBottom));
     back->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(back, 10, kBackBtnTag);
 

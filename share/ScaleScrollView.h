@@ -34,6 +34,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kDeleteBtnTag = 211;
     static constexpr int kDialogTag = 129;
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
+    // Centred under the big frame (x 95..525, y 120..780), so that it covers no picture.
+    static constexpr engine::Vec2 kDeleteBtnPosition{310, 60};
 
     static ScaleScrollView* create();
     bool init() override;

@@ -59,26 +59,27 @@ Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, i
 void BaseLayer::initBtn() {
     const float band = kBannerHeight;
     log("getAdViewHeight%f,", band);
-    nextBtn_ =
-        makeButton("start/btn_next.png", {1, 0},
-                   VisibleRect::getPosition(10, band + 10, kBorderRight, kBorderBottom), kNextTag);
-    homeBtn_ = makeButton("start/btn_home.png", {1, 1},
-                          VisibleRect::getPosition(10, 10, kBorderRight, kBorderTop), kHomeTag);
-    resetBtn_ = makeButton("start/btn_reset.png", {1, 0},
-                           VisibleRect::getPosition(10, band + 120, kBorderRight, kBorderBottom),
-                           kResetTag);
+    nextBtn_ = makeButton(
+        "start/btn_next.png", {1, 0},
+        VisibleRect::getButtonPosition(10, band + 10, kBorderRight, kBorderBottom), kNextTag);
+    homeBtn_ =
+        makeButton("start/btn_home.png", {1, 1},
+                   VisibleRect::getButtonPosition(10, 10, kBorderRight, kBorderTop), kHomeTag);
+    resetBtn_ = makeButton(
+        "start/btn_reset.png", {1, 0},
+        VisibleRect::getButtonPosition(10, band + 120, kBorderRight, kBorderBottom), kResetTag);
     lastBtn_ = makeButton("start/btn_last.png", {0, 0},
-                          VisibleRect::getPosition(10, band + 10, kBorderLeft, kBorderBottom),
+                          VisibleRect::getButtonPosition(10, band + 10, kBorderLeft, kBorderBottom),
                           kLastPageTag);
-    favBtn_ = makeButton("start/btn_fav_h.png", {1, 0},
-                         VisibleRect::getPosition(10, band + 120, kBorderRight, kBorderBottom),
-                         kFavoritesTag);
+    favBtn_ = makeButton(
+        "start/btn_fav_h.png", {1, 0},
+        VisibleRect::getButtonPosition(10, band + 120, kBorderRight, kBorderBottom), kFavoritesTag);
     hintSprite_ = Sprite::create();
     hintSprite_->setPosition(VisibleRect::getPosition(320, band + 67));
     addChild(hintSprite_, 99);
-    moreGamesBtn_ = makeButton("start/btn_more games_h.png", {1, 0},
-                               VisibleRect::getPosition(10, band + 10, kBorderRight, kBorderBottom),
-                               kMoreGamesTag);
+    moreGamesBtn_ = makeButton(
+        "start/btn_more games_h.png", {1, 0},
+        VisibleRect::getButtonPosition(10, band + 10, kBorderRight, kBorderBottom), kMoreGamesTag);
     for (Node* node : std::initializer_list<Node*>{nextBtn_, resetBtn_, lastBtn_, favBtn_, homeBtn_,
                                                    hintSprite_, moreGamesBtn_}) {
         node->setVisible(false);
@@ -109,9 +110,7 @@ void BaseLayer::initHintTouch() {
 }
 
 void BaseLayer::setBackground(const char* path) {
-    Size design = VisibleRect::getDesignSize();
-    background_ = Sprite::create(path ? path : "");
-    background_->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
+    background_ = VisibleRect::createFullScreenPicture(path ? path : "");
     addChild(background_, 0);
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/support/HeadlessGame.h"
@@ -29,7 +31,10 @@ class TextureLoadingTest : public testsupport::HeadlessGame {
 TEST_F(TextureLoadingTest, TheDeclaredSizeIsReadFromPngAndJpegHeaders) {
     EXPECT_EQ(readImageSize(red_), (std::pair<int, int>{40, 20}));
     std::string jpeg = FileSystem::getInstance().fullPathForFilename("start/start bg.jpg");
-    EXPECT_EQ(readImageSize(jpeg), (std::pair<int, int>{720, 1400}));
+    RefPtr<Texture> decoded(Texture::createWithImageFile(jpeg));
+    ASSERT_NE(decoded.get(), nullptr);
+    EXPECT_EQ(readImageSize(jpeg),
+              (std::pair<int, int>{decoded->getPixelsWide(), decoded->getPixelsHigh()}));
     std::ofstream(dataDir() + "text.png") << "not a picture at all";
     EXPECT_EQ(readImageSize(dataDir() + "text.png"), std::nullopt);
     std::ofstream(dataDir() + "cut.jpg", std::ios::binary) << "\xFF\xD8\xFF\xE0\x00";

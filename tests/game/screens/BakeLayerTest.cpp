@@ -331,3 +331,19 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
     closeDialog(BakeLayer::kSwipeInDialogTag);
     EXPECT_FALSE(shown(Gesture::SwipeUp));
 }
+
+TEST_F(BakeLayerTest, DroppedCupcakesLandClearOfTheHintAndTheNextButton) {
+    takeThePanOut();
+    for (int i = 0; i < 6; ++i)
+        tapCupcake(i);
+    step(0.6f);
+    ASSERT_TRUE(bake_->getNextBtn()->isVisible());
+    Rect next = bake_->getNextBtn()->getBoundingBox();
+    Rect hint = bake_->getHintSprite()->getBoundingBox();
+    ASSERT_TRUE(bake_->getHintSprite()->isVisible());
+    for (int i = 0; i < 6; ++i) {
+        Rect cupcake = bake_->getCupcakes()[i]->getBoundingBox();
+        EXPECT_FALSE(cupcake.intersectsRect(next)) << "cupcake " << i << " lands under next";
+        EXPECT_FALSE(cupcake.intersectsRect(hint)) << "cupcake " << i << " lands under the hint";
+    }
+}
