@@ -1,7 +1,6 @@
 #include "web/BrowserEvents.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
@@ -20,29 +19,7 @@ bool hiddenDelivered = false;
 bool motionPending = false;
 double motion[3] = {0, 0, 0};  // in g
 
-EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
-    // Browsers give the acceleration including gravity in m/s²; a missing
-    // reading (no sensor) comes as all zeros with the flag unset.
-    if (!(event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-        return EM_FALSE;
-    motion[0] = event->accelerationIncludingGravityX / kStandardGravity;
-    motion[1] = event->accelerationIncludingGravityY / kStandardGravity;
-    motion[2] = event->accelerationIncludingGravityZ / kStandardGravity;
-    motionPending = true;
-    return EM_FALSE;
-}
-
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    hidden = event->hidden;
-    return EM_FALSE;
-}
-
 }  // namespace
-
-void BrowserEvents::listen() {
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
-    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, onMotion);
-}
 
 void BrowserEvents::deliver(host::Host& host) {
     if (hidden != hiddenDelivered) {
@@ -74,7 +51,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_back_pressed() {
     ++web::pendingBackPresses;
 }
 
-// Called by the page when it has a visibility answer before the callbacks run.
+// Called by the page when it is hidden (1) or shown again (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void web_visibility_changed(int isHidden) {
     web::hidden = isHidden != 0;
+}
+
+// Called by the page with a device-motion reading: the acceleration including
+// gravity, in m/s². Only the latest reading of a frame is passed on.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_motion(double x, double y, double z) {
+    web::motion[0] = x / web::kStandardGravity;
+    web::motion[1] = y / web::kStandardGravity;
+    web::motion[2] = z / web::kStandardGravity;
+    web::motionPending = true;
 }

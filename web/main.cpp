@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cupcake-kitchen: the game could not start\n");
         return 1;
     }
-    web::BrowserEvents::listen();
     std::printf("game: started\n");
     // 0 frames a second: one frame per browser animation frame.
     emscripten_set_main_loop(frame, 0, true);

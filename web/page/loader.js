@@ -97,7 +97,21 @@
     });
   }
 
-  // --- Motion sensors: some browsers (iOS) ask for permission, only inside a tap -----------
+  // --- Motion sensors: readings go to the game; some browsers (iOS) ask for
+  // permission, and only inside a tap ------------------------------------------------------
+  function listenToMotion() {
+    window.addEventListener('devicemotion', (event) => {
+      const g = event.accelerationIncludingGravity;
+      if (g && g.x !== null && g.y !== null && g.z !== null)
+        Module._web_motion(g.x, g.y, g.z);
+    });
+  }
+
+  // A hidden page is the game in the background: it stops and its music pauses.
+  function followVisibility() {
+    document.addEventListener('visibilitychange', () => Module._web_visibility_changed(document.hidden ? 1 : 0));
+  }
+
   function askForMotionOnFirstTap() {
     if (typeof DeviceMotionEvent === 'undefined' || typeof DeviceMotionEvent.requestPermission !== 'function')
       return;
@@ -126,6 +140,8 @@
     postRun: [() => {
       loading.classList.add('done');
       trapBackButton();
+      listenToMotion();
+      followVisibility();
       askForMotionOnFirstTap();
       Module.canvas.focus();
     }],
