@@ -27,8 +27,9 @@ if (!siteDir || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 
-// A phone: 360 x 640 CSS pixels at a device pixel ratio of 2.
-const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// A phone of 9:19.5: 360 x 780 CSS pixels at a device pixel ratio of 2 (the
+// autoplay round reaches every button on this shape and on 2:3).
+const viewport = { width: 360, height: 780, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const flavor = Number(process.env.FLAVOR || 0);
 const started = Date.now();
 let passed = 0;
@@ -68,6 +69,8 @@ class Game {
     this.scenes = [];
     this.requests = [];
     this.errors = [];
+    this.frameTouches = new Set();
+    this.offPage = new Set();
     page.on('console', (message) => {
       const text = message.text();
       if (process.env.GAME_LOG)
@@ -94,12 +97,14 @@ class Game {
   // Waits until `seconds` of game time have passed (frames, not the wall clock:
   // a slow software renderer runs the same round).
   async wait(seconds) {
+    this.frameTouches.clear();
     const until = (await this.gameTime()) + seconds;
     await this.page.waitForFunction((t) => Module._web_game_time() >= t, { polling: 'raf', timeout: 60000 },
       until);
   }
 
   async nextFrame() {
+    this.frameTouches.clear();
     await this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
       requestAnimationFrame(resolve))));
   }
@@ -120,7 +125,24 @@ class Game {
     }), x, y);
   }
 
+  // One touch event. As in the desktop host's script player, events share a
+  // frame until a finger would get a second one, which waits for the next
+  // frame. A finger that would land outside the page (the scripts put spare
+  // fingers off tall or wide screens) is never put down: no child can.
   async touch(type, id, x, y) {
+    if (type === 'touchStart') {
+      const point = await this.pagePoint(x, y);
+      this.offPage.delete(id);
+      if (point.x < 0 || point.y < 0 || point.x >= viewport.width || point.y >= viewport.height) {
+        this.offPage.add(id);
+        return;
+      }
+    }
+    if (this.offPage.has(id))
+      return;
+    if (this.frameTouches.has(id))
+      await this.nextFrame();
+    this.frameTouches.add(id);
     const point = await this.pagePoint(x, y);
     await this.cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: [{ x: point.x, y: point.y, id, radiusX: 4, radiusY: 4, force: 1 }],
@@ -177,13 +199,12 @@ class Game {
         case 'wait': await this.wait(n[0]); break;
         case 'tap':
           await this.touch('touchStart', 0, n[0], n[1]);
-          await this.nextFrame();
           await this.touch('touchEnd', 0, n[0], n[1]);
           await this.nextFrame();
           break;
         case 'down': await this.touch('touchStart', n[2] || 0, n[0], n[1]); break;
-        case 'move': await this.touch('touchMove', n[2] || 0, n[0], n[1]); await this.nextFrame(); break;
-        case 'up': await this.touch('touchEnd', n[2] || 0, n[0], n[1]); await this.nextFrame(); break;
+        case 'move': await this.touch('touchMove', n[2] || 0, n[0], n[1]); break;
+        case 'up': await this.touch('touchEnd', n[2] || 0, n[0], n[1]); break;
         case 'drag': await this.drag(n[0], n[1], n[2], n[3], n[4]); break;
         case 'key':
           // The browser's back button: the history entry the page keeps for it.
@@ -200,12 +221,10 @@ class Game {
 
   async drag(x1, y1, x2, y2, seconds) {
     await this.touch('touchStart', 0, x1, y1);
-    await this.nextFrame();
     const start = await this.gameTime();
     for (;;) {
       const t = Math.min(1, ((await this.gameTime()) - start) / seconds);
       await this.touch('touchMove', 0, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
-      await this.nextFrame();
       if (t >= 1)
         break;
     }
@@ -268,7 +287,7 @@ try {
     `the scenes were ${game.scenes.join(' ')}`);
 
   // The decoration screen is drawn: its middle is neither black nor one flat colour.
-  const middle = await game.pixels([[180, 320], [180, 200], [100, 450]]);
+  const middle = await game.pixels([[180, 390], [180, 250], [100, 550]]);
   check(middle.some((rgb) => rgb.some((c) => c > 40)), 'the decoration screen is black');
   check(new Set(middle.map(String)).size > 1, 'the decoration screen is one flat colour');
 
