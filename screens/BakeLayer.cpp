@@ -231,7 +231,9 @@ void BakeLayer::stopBake() {
 }
 
 void BakeLayer::initBakedPan() {
-    setHint("hint/Shake phone or touch cupcakes.png");
+    // Only a device that can be shaken is asked to be.
+    setHint(Device::isShakeAvailable() ? "hint/Shake phone or touch cupcakes.png"
+                                       : "hint/Touch the cupcakes.png");
     Sprite* pan = Sprite::create("ingredient/pan.png");
     pan->setPosition(VisibleRect::getPosition(320, 510, kBorderNone, kBorderNone));
     addChild(pan, 8, kPanTag);

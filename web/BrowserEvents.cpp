@@ -63,4 +63,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_motion(double x, double y, double z) {
     web::motion[1] = y / web::kStandardGravity;
     web::motion[2] = z / web::kStandardGravity;
     web::motionPending = true;
+    engine::Device::setShakeAvailable(true);
 }

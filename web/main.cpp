@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "engine/platform/Device.h"
 #include "host/Autoplay.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
             script = std::move(autoplay.script);
     }
 
+    // Shaking is offered once the browser gives a motion reading (web_motion).
+    engine::Device::setShakeAvailable(false);
     app = new AppDelegate();
     game = new host::Host(options);
     game->setDrivenFromOutside(true);
