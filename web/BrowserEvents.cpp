@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "host/Host.h"
 #include "host/SdlInput.h"
@@ -24,16 +23,8 @@ double motion[3] = {0, 0, 0};  // in g
 void BrowserEvents::deliver(host::Host& host) {
     if (hidden != hiddenDelivered) {
         hiddenDelivered = hidden;
-        engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-        if (hidden) {
-            host.background();
-            audio->pauseBackgroundMusic();
-            audio->pauseAllEffects();
-        } else {
-            audio->resumeBackgroundMusic();
-            audio->resumeAllEffects();
-            host.foreground();
-        }
+        // As a minimised window: the game stops and its sound pauses.
+        hidden ? host.background() : host.foreground();
     }
     for (; pendingBackPresses > 0; --pendingBackPresses) {
         host.keyPressed(host::kBackKeyCode);
