@@ -2,8 +2,10 @@
 // would: serves the built page on this machine, plays the front screens and a
 // whole round to the share screen with the DevTools protocol's touch input
 // (the desktop autoplay round, finger for finger), checks the scene trace and
-// pixels of what it shows, then reloads and checks that the sound switch and
-// the favorite it kept survived in the browser's storage.
+// pixels of what it shows, then stops the server and reloads twice (the
+// service worker serves the page offline), checking that the favorite it kept
+// and the sound switch survived in the browser's storage, and that a hidden
+// page stops the game.
 //
 //   node browser_test.mjs SITE_DIR OUT_DIR    (screenshots go into OUT_DIR)
 //
@@ -81,6 +83,15 @@ try {
   const favorites = (await game.savedFiles()).filter((name) => /^favImage_\d+\.png$/.test(name));
   check(favorites.length === 1, `the favorites saved: ${favorites.join(' ') || 'none'}`);
 
+  // Offline from here on: the service worker kept every file of the page.
+  const kept = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await (await caches.open('cupcake-kitchen')).keys()).length;
+  });
+  check(kept >= 10, `the service worker kept ${kept} files`);
+  server.kill();
+  await new Promise((resolve) => server.once('exit', resolve));
+
   // Reload: the favorite is still there; switch the sound off.
   await game.open(url);
   await game.waitForScene('HomeLayer');
@@ -103,6 +114,19 @@ try {
   await game.play('tap 110 181\nwait 0.8\n');
   await game.waitForScene('FavLayer');
   await game.screenshot('favorites-after-reload');
+
+  // A hidden page stops the game; shown again, it goes on.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await game.nextFrame();
+  const hiddenAt = await game.gameTime();
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+  check(await game.gameTime() === hiddenAt, 'the game ran on while the page was hidden');
+  await setHidden(false);
+  await game.wait(0.2);
 
   // Only the page's own files were asked for.
   const foreign = game.requests.filter((url) => !url.startsWith(address) && !url.startsWith('data:'));
