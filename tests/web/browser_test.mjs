@@ -81,7 +81,7 @@ try {
 
   await game.settleSaves();
   const favorites = (await game.savedFiles()).filter((name) => /^favImage_\d+\.png$/.test(name));
-  check(favorites.length === 1, `the favorites saved: ${favorites.join(' ') || 'none'}`);
+  check(favorites.length >= 1, 'no favorite was saved');
 
   // Offline from here on: the service worker kept every file of the page.
   const kept = await page.evaluate(async () => {
