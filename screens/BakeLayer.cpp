@@ -233,7 +233,9 @@ void BakeLayer::stopBake() {
 }
 
 void BakeLayer::initBakedPan() {
-    setHint("hint/Shake phone or touch cupcakes.png");
+    // Only a device that can be shaken is asked to be.
+    setHint(Device::isShakeAvailable() ? "hint/Shake phone or touch cupcakes.png"
+                                       : "hint/Touch the cupcakes.png");
     // The cupcakes drop where the hint usually is: it goes up onto the oven's dials.
     hintSprite_->setPosition(VisibleRect::getPosition(320, kPanOutHintY));
     Sprite* pan = Sprite::create("ingredient/pan.png");

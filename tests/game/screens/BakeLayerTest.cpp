@@ -161,6 +161,19 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
     EXPECT_TRUE(shows(window, "start/oven2.png"));  // the animation runs on to its last frame
 }
 
+// A device that cannot be shaken (a browser without motion) is only asked to
+// touch the cupcakes.
+TEST_F(BakeLayerTest, WithoutAShakeTheHintAsksOnlyForTouches) {
+    Device::setShakeAvailable(false);
+    closeDialog(BakeLayer::kSwipeInDialogTag);
+    swipe(20);
+    step(2.1f);
+    closeDialog(BakeLayer::kDoneDialogTag);
+    swipe(-20);
+    Device::setShakeAvailable(true);
+    EXPECT_TRUE(shows(bake_->getHintSprite(), "hint/Touch the cupcakes.png"));
+}
+
 TEST_F(BakeLayerTest, ADownwardSwipeTakesOutThePanWithSixCupcakesOfTheFlavor) {
     closeDialog(BakeLayer::kSwipeInDialogTag);
     swipe(20);
