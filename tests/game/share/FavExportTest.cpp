@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
@@ -10,6 +11,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/game/ui/GateFixture.h"
+#include "tests/support/ScopedHome.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -19,11 +21,7 @@ class FavExportTest : public GateFixture {
   protected:
     void SetUp() override {
         GateFixture::SetUp();
-        home_ = dataDir() + "home";
-        fs::create_directories(home_);
-        savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("HOME", home_.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+        home_.emplace(dataDir() + "home");
         VisibleRect::setupVisibleRect({640, 960}, {640, 960});
         AudioController::getInstance()->init();
         FavManager::getInstance()->init();
@@ -40,14 +38,13 @@ class FavExportTest : public GateFixture {
         ASSERT_NE(gallery_, nullptr);
     }
     void TearDown() override {
-        setenv("HOME", savedHome_.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+        home_.reset();
         GateFixture::TearDown();
     }
     std::vector<fs::path> exported() const {
         std::vector<fs::path> files;
-        if (fs::is_directory(home_ + "/Pictures"))
-            for (const auto& entry : fs::directory_iterator(home_ + "/Pictures"))
+        if (fs::is_directory(home_->path() + "/Pictures"))
+            for (const auto& entry : fs::directory_iterator(home_->path() + "/Pictures"))
                 files.push_back(entry.path());
         return files;
     }
@@ -56,7 +53,7 @@ class FavExportTest : public GateFixture {
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
     FavLayer* gallery_ = nullptr;
-    std::string home_, savedHome_;
+    std::optional<testsupport::ScopedHome> home_;
 };
 
 TEST_F(FavExportTest, TheSelectedFavoriteIsSavedWholeIntoPicturesOnlyThroughTheGate) {
