@@ -1,8 +1,11 @@
 #include "app/VisibleRect.h"
 
+#include <algorithm>
+
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 engine::Size VisibleRect::s_DesignSize;
 engine::Size VisibleRect::s_RealDesignSize;
@@ -53,4 +56,44 @@ void VisibleRect::setPosition(engine::Node* node, float x, float y, BorderType b
                               BorderType borderY) {
     if (node)
         node->setPosition(getPosition(x, y, borderX, borderY));
+}
+
+engine::Vec2 VisibleRect::getButtonPosition(float x, float y, BorderType borderX,
+                                            BorderType borderY) {
+    engine::Vec2 position = getPosition(x, y, borderX, borderY);
+    float surplus = s_DesignOffset.x - kButtonReach;
+    if (surplus <= 0 || !(borderX & (kBorderLeft | kBorderRight)))
+        return position;
+    position.x += (borderX & kBorderLeft) ? surplus : -surplus;
+    return position;
+}
+
+std::string VisibleRect::fullScreenPicture(const std::string& path) {
+    s_VisibleSize = engine::Director::getInstance()->getVisibleSize();
+    if (path.empty() || s_VisibleSize.width <= kPortraitPictureWidth)
+        return path;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return path + "_wide";
+    return path.substr(0, dot) + "_wide" + path.substr(dot);
+}
+
+void VisibleRect::coverVisibleArea(engine::Node* node) {
+    if (!node)
+        return;
+    s_VisibleSize = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size& picture = node->getContentSize();
+    float scale = 1;
+    if (picture.width > 0 && picture.height > 0) {
+        scale = std::max(scale, s_VisibleSize.width / picture.width);
+        scale = std::max(scale, s_VisibleSize.height / picture.height);
+    }
+    node->setScale(scale);
+}
+
+engine::Sprite* VisibleRect::createFullScreenPicture(const std::string& path) {
+    engine::Sprite* picture = engine::Sprite::create(fullScreenPicture(path));
+    picture->setPosition(getPosition(s_DesignSize.width / 2, s_DesignSize.height / 2));
+    coverVisibleArea(picture);
+    return picture;
 }

@@ -26,7 +26,7 @@ constexpr engine::Vec2 kFavorites = HomeLayer::kFavoritesAt;
 constexpr engine::Vec2 kSoundSwitch = HomeLayer::kSoundSwitchAt;
 
 // The favorites gallery's delete button (the gallery fills the design area).
-constexpr engine::Vec2 kDeleteFavorite = ScaleScrollView::kDeleteBtnAt;
+constexpr engine::Vec2 kDeleteFavorite = ScaleScrollView::kDeleteBtnPosition;
 
 // A dialog's answers: "yes" of a question, and "ok" (or "no") below the
 // popup's middle; checked against the dialog's buttons by the tests.

@@ -1,9 +1,11 @@
 #include "autoplay/AutoplayPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "app/VisibleRect.h"
 #include "autoplay/AutoplayPlaces.h"
 #include "flavors/FlavorList.h"
 
@@ -12,6 +14,24 @@ namespace autoplay {
 namespace {
 
 constexpr int kFlavorCount = flavors::kCount;
+// Where a place the game pins to a window edge lies on a window of another
+// shape: the places are those of a 2:3 window, in design units of the centred
+// 640 x 960 area; a wider or taller window moves the edges out by its design
+// offset (left and right ones no further than the game's button reach).
+struct Edges {
+    float dx = 0, dy = 0;  // the design offset: the surplus on each side
+
+    Edges(int width, int height) {
+        if (width <= 0 || height <= 0)
+            return;
+        float scale = std::min(width / places::kDesignWidth, height / places::kDesignHeight);
+        dx = std::min((width / scale - places::kDesignWidth) / 2, VisibleRect::kButtonReach);
+        dy = (height / scale - places::kDesignHeight) / 2;
+    }
+    engine::Vec2 bottomRight(engine::Vec2 at) const { return {at.x + dx, at.y - dy}; }
+    engine::Vec2 bottomLeft(engine::Vec2 at) const { return {at.x - dx, at.y - dy}; }
+    engine::Vec2 top(engine::Vec2 at) const { return {at.x, at.y + dy}; }
+};
 
 // Each part plays one stretch of the round, in design coordinates of the
 // centred 640 x 960 area, and leaves the game on the next screen.
@@ -53,28 +73,19 @@ std::string flavorPick(int flavor) {
     return script + tap(places::flavorPicture(flavor)) + "wait 0.5\n";
 }
 
-// Presses a button pinned to the bottom of the window whose centre lies at
-// `at` on a 2:3 window. Its design y depends on the window's shape: a column of
-// fingers, all down in one frame and up in the next, covers every shape from
-// 2:3 to 9:19.5 (design offsets up to 350). The fingers that miss land where
-// nothing takes them on these screens.
-std::string pressBottom(engine::Vec2 at) {
-    std::string script;
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "down %g %g %g\n", at.x, at.y - 100 * i, i + 1);
-    for (int i = 0; i < 4; ++i)
-        addLine(script, "up %g %g %g\n", at.x, at.y - 100 * i, i + 1);
-    return script + "wait 0.5\n";
+// Presses a button whose centre lies at `at` and waits for what it opens.
+std::string press(engine::Vec2 at) {
+    return "# press\n" + tap(at) + "wait 0.5\n";
 }
 
 // Presses the step screens' next button (bottom right).
-std::string pressNext() {
-    return "# next\n" + pressBottom(places::kNext);
+std::string pressNext(const Edges& edges) {
+    return "# next\n" + press(edges.bottomRight(places::kNext));
 }
 
 // Mixing: drags the six ingredients into the bowl, then stirs with the spoon
 // in six circles (360 moves of one frame each), looking in half-way.
-std::string mixing() {
+std::string mixing(const Edges& edges) {
     std::string script = R"(# mixing
 wait 0.5
 screenshot mixing
@@ -102,11 +113,11 @@ down 470 262
             script += "screenshot mixing-stirring\n";
     }
     script += "up 470 262\nwait 0.8\nscreenshot mixing-done\n";
-    return script + pressNext();
+    return script + pressNext(edges);
 }
 
 // Pouring: taps the six cups in a child's order, looking while one grows.
-std::string pouring() {
+std::string pouring(const Edges& edges) {
     std::string script = "# pouring\nwait 0.5\nscreenshot pouring\n";
     const int childsOrder[] = {0, 3, 1, 4, 2, 5};
     for (int i = 0; i < 6; ++i) {
@@ -116,12 +127,12 @@ std::string pouring() {
         script += "wait 0.3\n";
     }
     script += "wait 0.3\nscreenshot pouring-done\n";
-    return script + pressNext();
+    return script + pressNext(edges);
 }
 
 // Baking: closes the dialog, swipes up, waits for the oven, closes the second
 // dialog, swipes down, touches three cupcakes out and shakes the rest out.
-std::string baking() {
+std::string baking(const Edges& edges) {
     std::string script = "# baking\nwait 0.5\nscreenshot baking-swipe-question\n" +
                          tap(places::kDialogOk) + R"(wait 0.5
 screenshot baking-swipe-up
@@ -144,36 +155,26 @@ shake 120
 wait 0.6
 screenshot baking-done
 )";
-    return script + pressNext();
+    return script + pressNext(edges);
 }
 
 // Mixing, pouring, baking and the cooling tray; next there asks for decoration.
-std::string bakingChain() {
-    return mixing() + pouring() + baking() +
-           "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext();
+std::string bakingChain(const Edges& edges) {
+    return mixing(edges) + pouring(edges) + baking(edges) +
+           "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext(edges);
 }
 
-// Taps the icon of decoration type `type`. The strip is pinned to the top of
-// the window, so its design y depends on the window's shape: one finger for a
-// 2:3 window and one for a tall one (design offset up to 231), down together;
-// the one that misses lands off the cupcake.
-std::string tapType(int type) {
-    engine::Vec2 at = places::typeIcon(type);
-    std::string script;
-    const float tall = at.y + 231;
-    addLine(script, "down %g %g 1\n", at.x, at.y);
-    addLine(script, "down %g %g 2\n", at.x, tall);
-    addLine(script, "up %g %g 1\n", at.x, at.y);
-    addLine(script, "up %g %g 2\nwait 0.4\n", at.x, tall);
-    return script;
+// Taps the icon of decoration type `type`; the strip is pinned to the top.
+std::string tapType(const Edges& edges, int type) {
+    return tap(edges.top(places::typeIcon(type))) + "wait 0.4\n";
 }
 
 // Decoration: a frosting painted with a few strokes, a specialty and a
 // sprinkle, the specialty dragged onto the cake, another background (taken
 // back with undo and chosen again), next.
-std::string decoration() {
+std::string decoration(const Edges& edges) {
     std::string script = "# decoration\nwait 0.5\nscreenshot decoration\n";
-    script += tapType(0) + "screenshot decoration-frosting-units\n";
+    script += tapType(edges, 0) + "screenshot decoration-frosting-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-frosting-chosen\n";
     script += R"(drag 170 430 460 430 0.5
 drag 160 500 470 520 0.5
@@ -183,20 +184,21 @@ drag 300 380 330 650 0.4
 wait 0.3
 screenshot decoration-painted
 )";
-    script += tapType(3) + tap(places::unitFrame(1)) + "wait 0.5\n";
-    script += tapType(2) + tap(places::unitFrame(2)) + "wait 0.5\nscreenshot decoration-stickers\n";
+    script += tapType(edges, 3) + tap(places::unitFrame(1)) + "wait 0.5\n";
+    script += tapType(edges, 2) + tap(places::unitFrame(2)) +
+              "wait 0.5\nscreenshot decoration-stickers\n";
     script += "drag 200 300 330 660 0.6\nwait 0.3\nscreenshot decoration-sticker-dragged\n";
-    script += tapType(4) + "screenshot decoration-background-units\n";
+    script += tapType(edges, 4) + "screenshot decoration-background-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.
-    script += pressBottom(places::kLastPage) + "wait 0.3\nscreenshot decoration-undo\n";
-    script += tapType(4) + tap(places::unitFrame(1)) + "wait 0.5\n";
-    return script + pressNext() + "wait 4.5\n";
+    script += press(edges.bottomLeft(places::kLastPage)) + "screenshot decoration-undo\n";
+    script += tapType(edges, 4) + tap(places::unitFrame(1)) + "wait 0.5\n";
+    return script + pressNext(edges) + "wait 4.5\n";
 }
 
 // Share: three bites, added to the favorites twice (yes, then ok), back to
 // decorating with the last-page button.
-std::string share() {
+std::string share(const Edges& edges) {
     std::string script = R"(# share
 screenshot share
 tap 320 450
@@ -207,12 +209,14 @@ tap 250 420
 wait 0.5
 screenshot share-bitten
 )";
-    script += pressBottom(places::kFavoriteButton) + "screenshot share-favorite-question\n";
+    const engine::Vec2 favorite = edges.bottomRight(places::kFavoriteButton);
+    script += press(favorite) + "screenshot share-favorite-question\n";
     script += tap(places::kDialogYes) + "wait 0.6\nscreenshot share-favorite-added\n";
     script += tap(places::kDialogOk) + "wait 0.5\n";
-    script += pressBottom(places::kFavoriteButton) + tap(places::kDialogYes) + "wait 0.6\n" +
-              tap(places::kDialogOk) + "wait 0.5\n";
-    return script + pressBottom(places::kLastPage) + "wait 0.5\nscreenshot decoration-again\n";
+    script += press(favorite) + tap(places::kDialogYes) + "wait 0.6\n" + tap(places::kDialogOk) +
+              "wait 0.5\n";
+    return script + press(edges.bottomLeft(places::kLastPage)) +
+           "wait 0.5\nscreenshot decoration-again\n";
 }
 
 // Home with the back key (yes, then the overlay), and the gallery with the
@@ -231,13 +235,15 @@ screenshot favorites-dragged
 
 }  // namespace
 
-std::string autoplayScript(int flavor) {
-    return frontScreens() + flavorPick(flavor) + bakingChain() + decoration() + share() +
-           favoritesGallery() + "screenshot last\nquit\n";
+std::string autoplayScript(int flavor, int windowWidth, int windowHeight) {
+    Edges edges(windowWidth, windowHeight);
+    return frontScreens() + flavorPick(flavor) + bakingChain(edges) + decoration(edges) +
+           share(edges) + favoritesGallery() + "screenshot last\nquit\n";
 }
 
-std::string autoplayScriptUntil(int flavor, const std::string& screenshot) {
-    std::string script = autoplayScript(flavor);
+std::string autoplayScriptUntil(int flavor, const std::string& screenshot, int windowWidth,
+                                int windowHeight) {
+    std::string script = autoplayScript(flavor, windowWidth, windowHeight);
     std::string line = "screenshot " + screenshot + "\n";
     size_t at = script.find(line);
     if (at == std::string::npos)

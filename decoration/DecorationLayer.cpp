@@ -19,8 +19,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kNextBtnZ = 2;
-constexpr int kResetBtnZ = 100;
+// Next and reset stay above the open unit panel, whose grid reaches under the reset
+// button: a button the child sees is a button that takes the touch.
+constexpr int kNextBtnZ = DecorationLayer::kPanelZ + 2;
+constexpr int kResetBtnZ = DecorationLayer::kPanelZ + 2;
 constexpr int kMakeLayerZ = -1;
 constexpr const char* kUndoSound = "sound/previouspage.mp3";
 
@@ -81,8 +83,8 @@ void DecorationLayer::initUndo() {
     // Bottom left, where the step screens keep their last-page button (not used here).
     undoBtn_ = Button::create("start/btn_undo.png", "", "");
     undoBtn_->setAnchorPoint({0, 0});
-    undoBtn_->setPosition(VisibleRect::getPosition(kButtonMargin, kBannerHeight + kButtonMargin,
-                                                   kBorderLeft, kBorderBottom));
+    undoBtn_->setPosition(VisibleRect::getButtonPosition(
+        kButtonMargin, kBannerHeight + kButtonMargin, kBorderLeft, kBorderBottom));
     undoBtn_->setTouchCallback([this](Ref*, TouchEventType type) {
         if (type == TouchEventType::Ended)
             undoBtnClicked();

@@ -32,8 +32,8 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr float kNextLockSeconds = 0.2f;
     static constexpr float kPanelRemoveSeconds = 0.1f;
     static constexpr int kUndoTag = 209;
-    static constexpr int kUndoBtnZ = 100;
-    static constexpr int kFaintOpacity = 110;  // the undo button with nothing to undo
+    static constexpr int kUndoBtnZ = kPanelZ + 2;  // above the open panel, as next and reset
+    static constexpr int kFaintOpacity = 110;      // the undo button with nothing to undo
 
     static engine::Scene* scene();
     static DecorationLayer* create();

@@ -5,6 +5,7 @@
 
 #include "app/Config.h"
 #include "app/SoundEffect.h"
+#include "app/VisibleRect.h"
 #include "decoration/MakeConfig.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -99,9 +100,9 @@ bool MakeLayer::init() {
 void MakeLayer::showDefaultBackground() {
     if (background_)
         return;
-    background_ = Sprite::create(kDefaultBackground);
-    backgroundPicture_ = kDefaultBackground;
+    background_ = Sprite::create();
     background_->setPosition(320, 480);
+    setBackgroundPicture(kDefaultBackground);
     addChild(background_, kBackgroundZ);
 }
 
@@ -164,7 +165,8 @@ void MakeLayer::updateUnit(const char* imageName) {
 
 void MakeLayer::setBackgroundPicture(const std::string& picture) {
     backgroundPicture_ = picture;
-    background_->setTexture(picture);
+    background_->setTexture(VisibleRect::fullScreenPicture(picture));
+    VisibleRect::coverVisibleArea(background_);
 }
 
 void MakeLayer::setPreviewPicture(const std::string& picture) {

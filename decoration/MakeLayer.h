@@ -121,6 +121,7 @@ class MakeLayer : public engine::Layer {
     // Lets `item` be dragged.
     void registerDrag(engine::Sprite* item);
     void setPreviewVisible(bool visible);
+    // Shows background `picture`, in the version that covers the window.
     void setBackgroundPicture(const std::string& picture);
     // Shows `picture` faintly as the frosting preview ("" for none).
     void setPreviewPicture(const std::string& picture);

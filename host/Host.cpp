@@ -96,12 +96,20 @@ void Host::idle() {
 }
 
 int Host::run(engine::Application& app, std::optional<Script> script) {
+    if (!start(app, std::move(script)))
+        return 1;
+    while (frame()) {
+    }
+    return finish();
+}
+
+bool Host::start(engine::Application& app, std::optional<Script> script) {
     app_ = &app;
     if (script)
         script_.emplace(std::move(*script));
     configureEngine(app);
     if (!openWindow(app.designSize()))
-        return 1;
+        return false;
 
     if (options_.trace) {
         director()->setSceneChangeObserver([](engine::Scene* scene) {
@@ -111,39 +119,47 @@ int Host::run(engine::Application& app, std::optional<Script> script) {
     }
     if (!app.applicationDidFinishLaunching()) {
         engine::log("host: the game did not launch");
-        return 1;
+        return false;
     }
-
-    long frames = 0;
     lastCounter_ = SDL_GetPerformanceCounter();
-    while (!quit_ && !director()->isEnding()) {
-        pumpEvents();
-        if (script_) {
-            script_->step(*this);
-            // Headless runs end with their script; a window stays open for the player.
-            if (script_->finished() && options_.headless)
-                quit_ = true;
-        }
-        feedShake();
-        input_.pollAccelerometer();
-        float dt = nextFrameTime();
-        if (director()->isAnimating()) {
-            director()->mainLoop(dt);
-            // Headless frames run as fast as they can; a window keeps the frame rate.
-            // Headless frames are fixed steps, not real time: the saves a frame
-            // started are finished before the next, so every run plays the same.
-            if (!window_->isHeadless())
-                pacer_.waitForNextFrame(director()->getAnimationInterval());
-            else
-                director()->finishBackgroundWork();
-        } else if (!window_->isHeadless()) {
-            SDL_WaitEventTimeout(nullptr, 100);  // in the background: idle until something happens
-        } else {
-            idle();  // a script waiting in the background waits in real time
-        }
-        if (options_.frames >= 0 && ++frames >= options_.frames)
+    return true;
+}
+
+bool Host::frame() {
+    if (quit_ || director()->isEnding())
+        return false;
+    pumpEvents();
+    if (script_) {
+        script_->step(*this);
+        // Headless runs end with their script; a window stays open for the player.
+        if (script_->finished() && options_.headless)
             quit_ = true;
     }
+    feedShake();
+    input_.pollAccelerometer();
+    float dt = nextFrameTime();
+    if (director()->isAnimating()) {
+        director()->mainLoop(dt);
+        // Headless frames run as fast as they can; a window keeps the frame rate.
+        // Headless frames are fixed steps, not real time: the saves a frame
+        // started are finished before the next, so every run plays the same.
+        if (window_->isHeadless())
+            director()->finishBackgroundWork();
+        else if (!drivenFromOutside_)
+            pacer_.waitForNextFrame(director()->getAnimationInterval());
+    } else if (drivenFromOutside_) {
+        // The caller paces the frames (a browser's animation frames): never block.
+    } else if (!window_->isHeadless()) {
+        SDL_WaitEventTimeout(nullptr, 100);  // in the background: idle until something happens
+    } else {
+        idle();  // a script waiting in the background waits in real time
+    }
+    if (options_.frames >= 0 && ++frames_ >= options_.frames)
+        quit_ = true;
+    return !quit_ && !director()->isEnding();
+}
+
+int Host::finish() {
     director()->purge();
     director()->setOpenGLView(nullptr);
     engine::AudioEngine::getInstance()->end();

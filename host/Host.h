@@ -35,6 +35,18 @@ class Host : public InputSink, public ScriptTarget {
     // Runs `app` until it ends, the window closes, the script quits or the frame
     // limit is reached. Returns the process exit status (0 normal, 1 failure to start).
     int run(engine::Application& app, std::optional<Script> script);
+    // The same in three steps, for a host whose loop is driven from outside
+    // (a browser calls frame() once an animation frame):
+    // start() opens the window and launches `app` (false: it could not);
+    // frame() runs one loop turn and returns false once the run is over;
+    // finish() releases the engine and returns the exit status.
+    bool start(engine::Application& app, std::optional<Script> script);
+    bool frame();
+    int finish();
+    // Whether the caller paces the frames (default false): a browser calls
+    // frame() on its animation frames, so the host neither holds the frame
+    // rate nor waits for events in the background.
+    void setDrivenFromOutside(bool outside) { drivenFromOutside_ = outside; }
     int screenshotsTaken() const { return screenshotsTaken_; }
     // After run(): the script line the game ended before (it quit by itself), or 0
     // when the whole script was played (or there was none).
@@ -88,6 +100,8 @@ class Host : public InputSink, public ScriptTarget {
     bool inBackground_ = false;
     bool shakeHeld_ = false;
     bool shakeSign_ = false;
+    bool drivenFromOutside_ = false;
+    long frames_ = 0;
     unsigned long long lastCounter_ = 0;
     int screenshotsTaken_ = 0;
 };

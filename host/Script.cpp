@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/base/FromChars.h"
+
 namespace host {
 namespace {
 
@@ -65,7 +67,7 @@ std::string quoted(std::string_view text) {
 std::optional<float> parseNumber(std::string_view word) {
     float value = 0;
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    auto [ptr, ec] = engine::fromChars(word.data(), end, value);
     if (word.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

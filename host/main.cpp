@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
         }
         script = std::move(parsed.script);
     } else if (options.autoplay) {
-        host::ScriptResult autoplay =
-            host::parseScript(autoplay::autoplayScript(options.flavor), "autoplay");
+        host::ScriptResult autoplay = host::parseScript(
+            autoplay::autoplayScript(options.flavor, options.windowWidth, options.windowHeight),
+            "autoplay");
         if (!autoplay.ok()) {
             std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
             return 1;

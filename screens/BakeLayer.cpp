@@ -52,8 +52,10 @@ int BakeLayer::getShakeTotal() {
 }
 
 Vec2 BakeLayer::dropPlace(int index) {
-    const Vec2 places[kCupcakeCount] = {{100, 154}, {452, 180}, {202, 147},
-                                        {293, 201}, {377, 129}, {557, 166}};
+    // A heap in front of the oven that stays clear of the next button's corner (x from
+    // 526, y up to 214 on a 2:3 window); the hint has moved up out of the way.
+    const Vec2 places[kCupcakeCount] = {{95, 150},  {440, 232}, {245, 140},
+                                        {320, 228}, {395, 152}, {170, 236}};
     Vec2 place = places[index >= 0 && index < kCupcakeCount ? index : 0];
     return VisibleRect::getPosition(place.x, place.y, kBorderNone, kBorderNone);
 }
@@ -80,7 +82,7 @@ bool BakeLayer::init() {
     touchDropCount_ = 0;
     canShake_ = true;
     setBackground("start/oven.jpg");
-    setHint("hint/Now Baking Cookies.png");
+    setHint("hint/Now Baking Cupcakes.png");
     openInformation(kSwipeInQuestion, kSwipeInDialogTag,
                     "Swipe the screen to put cupcakes inside the oven.");
 
@@ -219,7 +221,11 @@ void BakeLayer::stopBake() {
 }
 
 void BakeLayer::initBakedPan() {
-    setHint("hint/Shake phone or touch cupcakes.png");
+    // Only a device that can be shaken is asked to be.
+    setHint(Device::isShakeAvailable() ? "hint/Shake phone or touch cupcakes.png"
+                                       : "hint/Touch the cupcakes.png");
+    // The cupcakes drop where the hint usually is: it goes up onto the oven's dials.
+    hintSprite_->setPosition(VisibleRect::getPosition(320, kPanOutHintY));
     Sprite* pan = Sprite::create("ingredient/pan.png");
     pan->setPosition(VisibleRect::getPosition(320, 510, kBorderNone, kBorderNone));
     addChild(pan, 8, kPanTag);

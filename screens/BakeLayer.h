@@ -47,6 +47,7 @@ class BakeLayer : public BaseLayer {
     static constexpr float kBakeSeconds = 2;
     static constexpr float kShakeCooldown = 0.3f;
     static constexpr float kDropSeconds = 0.5f;
+    static constexpr float kPanOutHintY = 880;
 
     static engine::Scene* scene();
     static BakeLayer* create();

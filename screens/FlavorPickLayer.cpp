@@ -36,7 +36,21 @@ bool FlavorPickLayer::init() {
     initFlavor();
     initFlavorSelView();
     runShowcaseScroll();
+    placeHint();
     return true;
+}
+
+// The shelves fill the design area, so the hint may cover no cupcake: it moves below
+// the shelves when the window has room there above the banner band (tall phones), and
+// otherwise leaves once the showcase scroll has brought the shelves to rest.
+void FlavorPickLayer::placeHint() {
+    float room = VisibleRect::getDesignOffset().y - kBannerHeight;
+    if (room >= kHintRoom) {
+        hintSprite_->setPosition(VisibleRect::getPosition(320, -room / 2));
+        return;
+    }
+    hintSprite_->runAction(Sequence::create(
+        {DelayTime::create(kShowcaseSeconds), FadeOut::create(0.4f), Hide::create()}));
 }
 
 void FlavorPickLayer::initFlavor() {

@@ -33,6 +33,10 @@ class FlavorPickLayer : public BaseLayer,
     static constexpr float kFirstFlavorX = 180;
     static constexpr float kFlavorSpacing = 209;
     static constexpr float kFlavorAboveShelf = 115;
+    // The showcase scroll brings the shelves to rest this long after the screen starts.
+    static constexpr float kShowcaseSeconds = 2;
+    // The free height below the shelves that the hint needs to stay on screen.
+    static constexpr float kHintRoom = 110;
     // Cells are 768 wide; the last shelf is 200 units taller and holds its content that much
     // higher.
     static constexpr float kRowHeight = 303;
@@ -67,6 +71,7 @@ class FlavorPickLayer : public BaseLayer,
   private:
     // Runs the list down to its end and back up once (played when the screen starts).
     void runShowcaseScroll();
+    void placeHint();
 
     RETableView* tableView_ = nullptr;
     engine::Vector<engine::String*> flavorNames_;

@@ -47,10 +47,7 @@ GrownUpsLayer* GrownUpsLayer::create() {
 bool GrownUpsLayer::init() {
     if (!Layer::init())
         return false;
-    Size design = VisibleRect::getDesignSize();
-    Sprite* background = Sprite::create("start/favorite bg 768x1136.jpg");
-    background->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
-    addChild(background);
+    addChild(VisibleRect::createFullScreenPicture("start/favorite bg 768x1136.jpg"));
     Sprite* card = Sprite::create("grownups/card.png");
     card->setPosition(VisibleRect::getPosition(320, 480));
     addChild(card);
@@ -116,7 +113,7 @@ void GrownUpsLayer::addControls() {
 
     Button* back =
         addButton("start/btn_last.png",
-                  VisibleRect::getPosition(10, 10, kBorderLeft, kBorderBottom), kBackTag);
+                  VisibleRect::getButtonPosition(10, 10, kBorderLeft, kBorderBottom), kBackTag);
     back->setAnchorPoint({0, 0});
 }
 

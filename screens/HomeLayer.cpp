@@ -51,10 +51,7 @@ void HomeLayer::initWithUI() {
 }
 
 void HomeLayer::initBackground() {
-    Size design = VisibleRect::getDesignSize();
-    Sprite* background = Sprite::create("start/start bg.jpg");
-    background->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
-    addChild(background, 0);
+    addChild(VisibleRect::createFullScreenPicture("start/start bg.jpg"), 0);
 
     Sprite* logo = Sprite::create("start/logo.png");
     logo->setPosition(VisibleRect::getPosition(320, 1400));

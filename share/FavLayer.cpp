@@ -4,15 +4,24 @@
 
 #include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Array.h"
 #include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileSystem.h"
+#include "share/FavExport.h"
+#include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
+#include "ui/ParentalGate.h"
 
 using namespace engine;
 
@@ -31,18 +40,23 @@ FavLayer* FavLayer::create() {
 bool FavLayer::init() {
     if (!Layer::init())
         return false;
-    Size design = VisibleRect::getDesignSize();
-    Sprite* background = Sprite::create("start/favorite bg 768x1136.jpg");
-    background->setPosition(
-        VisibleRect::getPosition(design.width / 2, design.height / 2, kBorderNone, kBorderNone));
-    addChild(background);
+    addChild(VisibleRect::createFullScreenPicture("start/favorite bg 768x1136.jpg"));
 
     Button* back = Button::create("start/btn_last.png", "", "");
     back->setFallbackSize({104, 104});  // still a button if its picture is damaged
     back->setAnchorPoint({0, 0});
-    back->setPosition(VisibleRect::getPosition(10, 10, kBorderLeft, kBorderBottom));
+    back->setPosition(VisibleRect::getButtonPosition(10, 10, kBorderLeft, kBorderBottom));
     back->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(back, 10, kBackBtnTag);
+
+    Button* exportButton = Button::create("grownups/btn_export.png");
+    exportButton->setFallbackSize({80, 80});
+    exportButton->setOpacity(190);  // for grown-ups: there, but quieter than the child's buttons
+    exportButton->setAnchorPoint({1, 1});
+    exportButton->setPosition(VisibleRect::getPosition(10, 10, kBorderRight, kBorderTop));
+    exportButton->setTouchCallback(
+        [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+    addChild(exportButton, 10, kExportBtnTag);
 
     scaleScrollView_ = ScaleScrollView::create();
     if (scaleScrollView_) {
@@ -63,6 +77,8 @@ void FavLayer::touchEvent(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<Button*>(sender);
     if (button && button->getTag() == kBackBtnTag)
         leave();
+    if (button && button->getTag() == kExportBtnTag)
+        ParentalGate::show([this] { exportSelected(); });
 }
 
 void FavLayer::onKeyReleased(int keyCode, Event*) {
@@ -88,4 +104,34 @@ void FavLayer::leave() {
     leaving_ = true;
     Director::getInstance()->popScene();
     playEffect("sound/previouspage.mp3");
+}
+
+void FavLayer::exportSelected() {
+    FavManager* favorites = FavManager::getInstance();
+    Array* names = favorites->getFavArray();
+    int index = scaleScrollView_ ? scaleScrollView_->getCurIdx() : -1;
+    auto* name = names && index >= 0 && static_cast<size_t>(index) < names->count()
+                     ? dynamic_cast<String*>(names->objectAtIndex(static_cast<size_t>(index)))
+                     : nullptr;
+    if (!name) {
+        showExportNotice("There is no picture to save.");
+        return;
+    }
+    std::string source = FileSystem::getInstance().getWritablePath() + name->value();
+    std::string folder = FavExport::picturesFolder();
+    bool saved = !FavExport::exportPicture(source, folder).empty();
+    showExportNotice(saved ? "Saved in " + folder : "The picture could not be saved.");
+}
+
+// A line of text over the top of the gallery for three seconds.
+void FavLayer::showExportNotice(const std::string& text) {
+    if (Node* old = getChildByTag(kExportNoticeTag))
+        removeChild(old, true);
+    auto* notice = Label::createWithTTF(text, "dialog/Helvetica_Rounded_LT_Bold.ttf", 26, {520, 0},
+                                        TextHAlignment::Center);
+    notice->setColor({90, 56, 37});
+    notice->setPosition(VisibleRect::getPosition(320, 850));
+    addChild(notice, 200, kExportNoticeTag);
+    notice->runAction(
+        Sequence::create({DelayTime::create(2.5f), FadeOut::create(0.5f), RemoveSelf::create()}));
 }

@@ -19,6 +19,8 @@ class ScaleScrollView;
 class FavLayer : public engine::Layer, public DialogCallback {
   public:
     static constexpr int kBackBtnTag = 205;
+    static constexpr int kExportBtnTag = 212;
+    static constexpr int kExportNoticeTag = 213;
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
@@ -38,6 +40,10 @@ class FavLayer : public engine::Layer, public DialogCallback {
     ScaleScrollView* getScaleScrollView() const { return scaleScrollView_; }
 
   private:
+    // Behind the parental gate: copies the selected favorite into the Pictures folder
+    // and says so for a moment.
+    void exportSelected();
+    void showExportNotice(const std::string& text);
     // Pops the gallery (once) with the going-back sound.
     void leave();
 

@@ -77,7 +77,7 @@ bool ScaleScrollView::init() {
 
     deleteBtn_ = Button::create("start/btn_delate.png", "", "");
     deleteBtn_->setFallbackSize({110, 110});  // still a button if its picture is damaged
-    deleteBtn_->setPosition(kDeleteBtnAt);
+    deleteBtn_->setPosition(kDeleteBtnPosition);
     deleteBtn_->setTouchCallback(
         [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(deleteBtn_, 99, kDeleteBtnTag);

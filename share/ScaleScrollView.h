@@ -32,9 +32,10 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kFrameTag = 50;  // frame i has tag kFrameTag + i
     static constexpr int kClipTag = 50;   // the clipping node in a frame, and the picture in it
     static constexpr int kDeleteBtnTag = 211;
-    static constexpr engine::Vec2 kDeleteBtnAt{440, 250};  // in the view (the design area)
     static constexpr int kDialogTag = Dialog::kTag;
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
+    // Centred under the big frame (x 95..525, y 120..780), so that it covers no picture.
+    static constexpr engine::Vec2 kDeleteBtnPosition{310, 60};
 
     static ScaleScrollView* create();
     bool init() override;

@@ -42,7 +42,8 @@ bool BaseLayer::init() {
 
 Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, int tag) {
     Button* button = Button::create(picture, "", "");
-    button->setFallbackSize({kButtonSize, kButtonSize});  // still a button if its picture is damaged
+    button->setFallbackSize(
+        {kButtonSize, kButtonSize});  // still a button if its picture is damaged
     button->setAnchorPoint(anchor);
     button->setPosition(position);
     button->setTouchCallback(
@@ -53,14 +54,14 @@ Button* BaseLayer::makeButton(const char* picture, Vec2 anchor, Vec2 position, i
 
 void BaseLayer::initBtn() {
     const float band = kBannerHeight;
-    const Vec2 bottomRight =
-        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderRight, kBorderBottom);
-    const Vec2 upperRight =
-        VisibleRect::getPosition(kButtonMargin, band + kUpperRow, kBorderRight, kBorderBottom);
-    const Vec2 bottomLeft =
-        VisibleRect::getPosition(kButtonMargin, band + kButtonMargin, kBorderLeft, kBorderBottom);
+    const Vec2 bottomRight = VisibleRect::getButtonPosition(kButtonMargin, band + kButtonMargin,
+                                                            kBorderRight, kBorderBottom);
+    const Vec2 upperRight = VisibleRect::getButtonPosition(kButtonMargin, band + kUpperRow,
+                                                           kBorderRight, kBorderBottom);
+    const Vec2 bottomLeft = VisibleRect::getButtonPosition(kButtonMargin, band + kButtonMargin,
+                                                           kBorderLeft, kBorderBottom);
     const Vec2 topRight =
-        VisibleRect::getPosition(kButtonMargin, kButtonMargin, kBorderRight, kBorderTop);
+        VisibleRect::getButtonPosition(kButtonMargin, kButtonMargin, kBorderRight, kBorderTop);
     nextBtn_ = makeButton("start/btn_next.png", {1, 0}, bottomRight, kNextTag);
     homeBtn_ = makeButton("start/btn_home.png", {1, 1}, topRight, kHomeTag);
     resetBtn_ = makeButton("start/btn_reset.png", {1, 0}, upperRight, kResetTag);
@@ -100,9 +101,7 @@ void BaseLayer::initHintTouch() {
 }
 
 void BaseLayer::setBackground(const char* path) {
-    Size design = VisibleRect::getDesignSize();
-    background_ = Sprite::create(path ? path : "");
-    background_->setPosition(VisibleRect::getPosition(design.width / 2, design.height / 2));
+    background_ = VisibleRect::createFullScreenPicture(path ? path : "");
     addChild(background_, 0);
 }
 

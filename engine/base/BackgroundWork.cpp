@@ -14,6 +14,15 @@ BackgroundWork::~BackgroundWork() {
 
 void BackgroundWork::post(Task work, Task done) {
     waiting_.push_back(done ? std::move(done) : Task([] {}));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build has no threads: the work is done at once, and `done`
+    // still waits for the next deliverFinished(), as with a worker.
+    if (work)
+        work();
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++finished_;
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(work));

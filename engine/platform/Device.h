@@ -14,11 +14,17 @@ class Device {
     // Seconds between samples the host aims for (default 1/60).
     static void setAccelerometerInterval(float seconds) { accelerometerInterval_ = seconds; }
     static float getAccelerometerInterval() { return accelerometerInterval_; }
+    // Whether the player can shake the device: a motion sensor, or the desktop
+    // host's shake key (default true). A browser host says false until the
+    // browser has given a motion reading.
+    static void setShakeAvailable(bool available) { shakeAvailable_ = available; }
+    static bool isShakeAvailable() { return shakeAvailable_; }
 
   private:
     static inline int dpi_ = 160;
     static inline bool accelerometerEnabled_ = false;
     static inline float accelerometerInterval_ = 1.f / 60;
+    static inline bool shakeAvailable_ = true;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/FromChars.h"
 #include "engine/base/Log.h"
 #include "engine/base/Number.h"
 #include "engine/base/String.h"
@@ -56,7 +57,7 @@ std::optional<double> parseReal(std::string_view text) {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = fromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return {};
     return value;

@@ -16,7 +16,7 @@
 namespace {
 
 struct Shape {
-    const char* window;  // --window WxH
+    int width, height;   // the window's size in pixels
     float designHeight;  // the window's height in design units (640 wide)
 };
 
@@ -41,10 +41,12 @@ class BakingChain : public ::testing::TestWithParam<Shape> {};
 TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) {
     const Shape& shape = GetParam();
     std::string folder = e2e::makeTempFolder();
-    std::string script =
-        e2e::writeScript(folder, "baking.txt", autoplay::autoplayScriptUntil(1, "cooling-tray"));
-    e2e::Run run = e2e::runGame(
-        {"--script", script, "--trace", "--window", shape.window, "--screenshots", folder});
+    std::string script = e2e::writeScript(
+        folder, "baking.txt",
+        autoplay::autoplayScriptUntil(1, "cooling-tray", shape.width, shape.height));
+    std::string window = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    e2e::Run run =
+        e2e::runGame({"--script", script, "--trace", "--window", window, "--screenshots", folder});
     EXPECT_EQ(run.status, 0) << run.output;
 
     size_t at = 0;
@@ -73,7 +75,7 @@ TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BakingChain,
-                         ::testing::Values(Shape{"640x960", 960}, Shape{"720x1600", 1600 / 1.125f}),
+                         ::testing::Values(Shape{640, 960, 960}, Shape{720, 1600, 1600 / 1.125f}),
                          [](const auto& info) {
                              return info.index == 0 ? std::string("TwoByThree")
                                                     : std::string("Tall");

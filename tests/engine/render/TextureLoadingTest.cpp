@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/support/HeadlessGame.h"
@@ -29,7 +31,10 @@ class TextureLoadingTest : public testsupport::HeadlessGame {
 TEST_F(TextureLoadingTest, TheDeclaredSizeIsReadFromPngAndJpegHeaders) {
     EXPECT_EQ(readImageSize(red_), (std::pair<int, int>{40, 20}));
     std::string jpeg = FileSystem::getInstance().fullPathForFilename("start/start bg.jpg");
-    EXPECT_EQ(readImageSize(jpeg), (std::pair<int, int>{720, 1400}));
+    RefPtr<Texture> decoded(Texture::createWithImageFile(jpeg));
+    ASSERT_NE(decoded.get(), nullptr);
+    EXPECT_EQ(readImageSize(jpeg),
+              (std::pair<int, int>{decoded->getPixelsWide(), decoded->getPixelsHigh()}));
     std::ofstream(dataDir() + "text.png") << "not a picture at all";
     EXPECT_EQ(readImageSize(dataDir() + "text.png"), std::nullopt);
     std::ofstream(dataDir() + "cut.jpg", std::ios::binary) << "\xFF\xD8\xFF\xE0\x00";
@@ -43,10 +48,10 @@ TEST_F(TextureLoadingTest, APictureBeyondTheLimitsIsNotDecoded) {
         bool decoded;
     };
     const Case cases[] = {
-        {{4096, 800}, true},    // 40 x 20 = 800 pixels: just within
-        {{40, 1000000}, true},  // the longer side just within
-        {{4096, 799}, false},   // one pixel over the budget
-        {{39, 1000000}, false}, // a side over the GPU's largest
+        {{4096, 800}, true},     // 40 x 20 = 800 pixels: just within
+        {{40, 1000000}, true},   // the longer side just within
+        {{4096, 799}, false},    // one pixel over the budget
+        {{39, 1000000}, false},  // a side over the GPU's largest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.limits.maxSide) + " " + std::to_string(c.limits.maxPixels));
@@ -58,7 +63,8 @@ TEST_F(TextureLoadingTest, APictureBeyondTheLimitsIsNotDecoded) {
         }
     }
 
-    ASSERT_TRUE(testsupport::declarePictureSize(red_, 20000, 20000));  // a few hundred bytes that would decode to 1.6 GB
+    ASSERT_TRUE(testsupport::declarePictureSize(
+        red_, 20000, 20000));  // a few hundred bytes that would decode to 1.6 GB
     testsupport::LogCapture log;
     EXPECT_EQ(Texture::createWithImageFile(red_), nullptr);
     EXPECT_EQ(log.count("larger than allowed"), 1);

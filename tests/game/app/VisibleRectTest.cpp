@@ -2,6 +2,7 @@
 
 #include "app/VisibleRect.h"
 #include "engine/app/View.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/HeadlessGame.h"
 
 using engine::Size;
@@ -66,4 +67,54 @@ TEST_F(VisibleRectTest, ATwoByThreeFrameNeedsNoFlags) {
     setUpFor({640, 960});
     EXPECT_EQ(VisibleRect::getPosition(25, 75, kBorderLeft, kBorderBottom),
               VisibleRect::getPosition(25, 75));
+}
+
+TEST_F(VisibleRectTest, ButtonsKeepToTheEdgesOnPortraitAndStayNearTheSceneOnLandscape) {
+    struct Case {
+        Size frame;
+        float right, left;  // x of a button 10 units from the right and from the left edge
+    } cases[] = {
+        {{720, 1600}, 630, 10},             // tall phone: the visible edges
+        {{1536, 2048}, 710, 10},            // 3:4 tablet, 40 units each side: the edges
+        {{960, 960}, 950, 10},              // square, 160 units each side: the edges
+        {{1280, 800}, 1238, 298},           // 1536 wide: 160 units outside the design area
+        {{1920, 1080}, 1323.33f, 383.33f},  // 16:9, 1706.7 wide: the same
+    };
+    for (const Case& c : cases) {
+        setUpFor(c.frame);
+        Vec2 right = VisibleRect::getButtonPosition(10, 10, kBorderRight, kBorderTop);
+        Vec2 left = VisibleRect::getButtonPosition(10, 10, kBorderLeft, kBorderBottom);
+        EXPECT_NEAR(right.x, c.right, 1e-2) << c.frame.width;
+        EXPECT_NEAR(left.x, c.left, 1e-2) << c.frame.width;
+        // y keeps to the visible edges on every shape, and centred places do not move.
+        EXPECT_NEAR(right.y, VisibleRect::getRealDesignSize().height - 10, 1e-2);
+        EXPECT_NEAR(left.y, 10, 1e-2);
+        EXPECT_EQ(VisibleRect::getButtonPosition(320, 480, kBorderNone, kBorderNone),
+                  VisibleRect::getPosition(320, 480));
+    }
+}
+
+TEST_F(VisibleRectTest, FullScreenPicturesComeInTheVersionThatCoversTheWindow) {
+    struct Case {
+        Size frame;
+        const char* picture;
+        float scale;  // of a 720 x 1496 or 1708 x 960 picture
+    } cases[] = {
+        {{640, 960}, "start/oven.jpg", 1},
+        {{1080, 2520}, "start/oven.jpg", 1},                 // 9:21
+        {{1536, 2048}, "start/oven.jpg", 1},                 // 3:4
+        {{1080, 2640}, "start/oven.jpg", 1564.444f / 1496},  // beyond 9:21: scaled to cover
+        {{1280, 800}, "start/oven_wide.jpg", 1},
+        {{1920, 1080}, "start/oven_wide.jpg", 1},                // 16:9
+        {{2560, 1080}, "start/oven_wide.jpg", 2275.56f / 1708},  // beyond 16:9
+    };
+    for (const Case& c : cases) {
+        setUpFor(c.frame);
+        EXPECT_EQ(VisibleRect::fullScreenPicture("start/oven.jpg"), c.picture) << c.frame.width;
+        engine::Sprite* picture = VisibleRect::createFullScreenPicture("start/oven.jpg");
+        EXPECT_NEAR(picture->getScale(), c.scale, 1e-3) << c.frame.width;
+        EXPECT_TRUE(picture->getPosition().equalsWithin(VisibleRect::getPosition(320, 480), 1e-3f));
+    }
+    EXPECT_EQ(VisibleRect::fullScreenPicture("start/favorite bg 768x1136.jpg"),
+              "start/favorite bg 768x1136_wide.jpg");
 }

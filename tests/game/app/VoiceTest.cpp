@@ -156,7 +156,7 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
              go(&GameMaster::goToBakeLayer);
              answer(0);
          },
-         "voice/now_baking_cookies.mp3"},
+         "voice/now_baking_cupcakes.mp3"},
         {"baking: done message",
          [this] {
              go(&GameMaster::goToBakeLayer);

@@ -31,8 +31,8 @@ TEST_F(DecorationLayerTest, LaysOutTheCupcakeTheStripAndTheButtons) {
     EXPECT_EQ(DecorationLayer::getTypeSelView()->getPosition(), Vec2(0, 960));
     EXPECT_TRUE(screen_->getNextBtn()->isVisible());
     EXPECT_TRUE(screen_->getResetBtn()->isVisible());
-    EXPECT_EQ(screen_->getNextBtn()->getLocalZOrder(), 2);
-    EXPECT_EQ(screen_->getResetBtn()->getLocalZOrder(), 100);
+    EXPECT_EQ(screen_->getNextBtn()->getLocalZOrder(), 102);  // above the open panel
+    EXPECT_EQ(screen_->getResetBtn()->getLocalZOrder(), 102);
     EXPECT_EQ(screen_->getUnitSelView(), nullptr);
 }
 
@@ -103,4 +103,19 @@ TEST_F(DecorationLayerTest, ResetAfterYesClearsTheCupcake) {
     EXPECT_TRUE(make_->getDecorations().empty());
     EXPECT_NE(make_->getBackground()->getTexture()->getPath().find("start/background.jpg"),
               std::string::npos);
+}
+
+TEST_F(DecorationLayerTest, TheResetButtonBesideTheOpenPanelStillTakesItsTouch) {
+    tapType(kSpecialty);
+    ASSERT_NE(screen_->getUnitSelView(), nullptr);
+    // The panel's grid reaches under the left part of the reset button.
+    Button* reset = screen_->getResetBtn();
+    Vec2 leftPart = reset->convertToWorldSpace({20, 52});
+    ASSERT_TRUE(
+        screen_->getUnitSelView()->getUnitSelTableView()->getViewRectInWorld().containsPoint(
+            leftPart));
+    tap(leftPart.x, leftPart.y);
+    EXPECT_NE(screen_->getChildByTag(BaseLayer::kDialogTag), nullptr)
+        << "the reset question did not open";
+    EXPECT_EQ(make_->getDecorations().size(), 0u);
 }

@@ -161,6 +161,19 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
     EXPECT_TRUE(shows(window, "start/oven2.png"));  // the animation runs on to its last frame
 }
 
+// A device that cannot be shaken (a browser without motion) is only asked to
+// touch the cupcakes.
+TEST_F(BakeLayerTest, WithoutAShakeTheHintAsksOnlyForTouches) {
+    Device::setShakeAvailable(false);
+    closeDialog(BakeLayer::kSwipeInDialogTag);
+    swipe(20);
+    step(2.1f);
+    closeDialog(BakeLayer::kDoneDialogTag);
+    swipe(-20);
+    Device::setShakeAvailable(true);
+    EXPECT_TRUE(shows(bake_->getHintSprite(), "hint/Touch the cupcakes.png"));
+}
+
 TEST_F(BakeLayerTest, ADownwardSwipeTakesOutThePanWithSixCupcakesOfTheFlavor) {
     closeDialog(BakeLayer::kSwipeInDialogTag);
     swipe(20);
@@ -330,4 +343,20 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
     open();  // every gesture done once: no hands
     closeDialog(BakeLayer::kSwipeInDialogTag);
     EXPECT_FALSE(shown(Gesture::SwipeUp));
+}
+
+TEST_F(BakeLayerTest, DroppedCupcakesLandClearOfTheHintAndTheNextButton) {
+    takeThePanOut();
+    for (int i = 0; i < 6; ++i)
+        tapCupcake(i);
+    step(0.6f);
+    ASSERT_TRUE(bake_->getNextBtn()->isVisible());
+    Rect next = bake_->getNextBtn()->getBoundingBox();
+    Rect hint = bake_->getHintSprite()->getBoundingBox();
+    ASSERT_TRUE(bake_->getHintSprite()->isVisible());
+    for (int i = 0; i < 6; ++i) {
+        Rect cupcake = bake_->getCupcakes()[i]->getBoundingBox();
+        EXPECT_FALSE(cupcake.intersectsRect(next)) << "cupcake " << i << " lands under next";
+        EXPECT_FALSE(cupcake.intersectsRect(hint)) << "cupcake " << i << " lands under the hint";
+    }
 }

@@ -5,7 +5,9 @@
 #include "app/Config.h"
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
+#include "engine/app/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/MixLayer.h"
 #include "tests/support/HeadlessGame.h"
@@ -143,4 +145,36 @@ TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));
     EXPECT_NE(table_->getCell(0)->getChildByTag(0), nullptr);  // pictures rebuilt after the purge
     EXPECT_GT(table_->getCell(0)->getChildByTag(0)->getContentSize().width, 0);
+}
+
+// The hint covers no cupcake once the shelves rest: it leaves on a 2:3 window, and
+// stays below the shelves on a tall phone, which has room there.
+TEST_F(FlavorPickLayerTest, TheHintCoversNoCupcakeOnceTheShelvesRest) {
+    for (Size window : {Size(640, 960), Size(720, 1600)}) {
+        VisibleRect::setupVisibleRect(window, {640, 960});
+        Size real = VisibleRect::getRealDesignSize();
+        director()->getOpenGLView()->setDesignResolutionSize(real.width, real.height,
+                                                             ResolutionPolicy::ShowAll);
+        GameMaster::getInstance()->goToFlavorPickLayer();
+        frame();
+        screen_ = runningLayer<FlavorPickLayer>();
+        ASSERT_NE(screen_, nullptr);
+        table_ = screen_->getTableView();
+        settle();
+        step(0.5f);  // the hint's way out
+        Sprite* hint = screen_->getHintSprite();
+        bool tall = window.height > 1500;
+        EXPECT_EQ(hint->isVisible(), tall) << window.height;
+        if (!hint->isVisible())
+            continue;
+        Rect hintBox = hint->getBoundingBox();
+        for (int flavor = 0; flavor < 9; ++flavor) {
+            Node* picture = table_->getCell(flavor / 3)->getChildByTag(flavor);
+            Rect box = picture->getBoundingBox();
+            Vec2 low = picture->getParent()->convertToWorldSpace(box.origin);
+            Vec2 high = picture->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+            EXPECT_FALSE(hintBox.intersectsRect(Rect(low.x, low.y, high.x - low.x, high.y - low.y)))
+                << "the hint covers flavor " << flavor;
+        }
+    }
 }

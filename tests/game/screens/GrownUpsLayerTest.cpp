@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
@@ -16,6 +17,7 @@
 #include "share/FavManager.h"
 #include "tests/game/ui/GateFixture.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/ScopedHome.h"
 #include "ui/Dialog.h"
 #include "ui/VolumeSlider.h"
 
@@ -26,11 +28,7 @@ class GrownUpsTest : public GateFixture {
   protected:
     void SetUp() override {
         GateFixture::SetUp();
-        home_ = dataDir() + "home";
-        fs::create_directories(home_);
-        savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("HOME", home_.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+        home_.emplace(dataDir() + "home");
         VisibleRect::setupVisibleRect({640, 960}, {640, 960});
         AudioController::getInstance()->init();
         FavManager::getInstance()->init();
@@ -39,8 +37,7 @@ class GrownUpsTest : public GateFixture {
     }
     void TearDown() override {
         KioskMode::getInstance()->setOn(false);
-        setenv("HOME", savedHome_.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+        home_.reset();
         GateFixture::TearDown();
     }
     Node* padlock() { return runningLayer<HomeLayer>()->getChildByTag(HomeLayer::kGrownUpsTag); }
@@ -71,7 +68,7 @@ class GrownUpsTest : public GateFixture {
         Size size = item->getContentSize();
         return item->convertToWorldSpace({size.width / 2, size.height / 2});
     }
-    std::string home_, savedHome_;
+    std::optional<testsupport::ScopedHome> home_;
 };
 
 TEST_F(GrownUpsTest, OnlyATwoSecondHoldOfThePadlockOpensTheGateAndTheGateTheCorner) {
@@ -115,9 +112,10 @@ TEST_F(GrownUpsTest, TheVolumesAreRememberedAndTheSoundSwitchStillSilencesBoth) 
 TEST_F(GrownUpsTest, ExportAllCopiesEveryFavoriteIntoPicturesWithoutReplacingAny) {
     writeFavorite(0);
     writeFavorite(1);
-    std::string pictures = home_ + "/Drawings";
-    fs::create_directories(home_ + "/.config");
-    std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Drawings\"\n";
+    std::string pictures = home_->path() + "/Drawings";
+    fs::create_directories(home_->path() + "/.config");
+    std::ofstream(home_->path() + "/.config/user-dirs.dirs")
+        << "XDG_PICTURES_DIR=\"$HOME/Drawings\"\n";
     GrownUpsLayer* corner = openCorner();
     ASSERT_NE(corner, nullptr);
     tapNode(corner->getChildByTag(GrownUpsLayer::kExportTag));

@@ -118,7 +118,7 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     EXPECT_EQ(strip()->getContainer()->getContentSize(), Size(1900, 700));
     EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
     EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
-    EXPECT_EQ(carousel_->getDeleteBtn()->getPosition(), Vec2(440, 250));
+    EXPECT_EQ(carousel_->getDeleteBtn()->getPosition(), Vec2(310, 60));
     EXPECT_EQ(carousel_->getChildByTag(ScaleScrollView::kDeleteBtnTag), carousel_->getDeleteBtn());
 
     ASSERT_EQ(carousel_->getFrames().size(), 3u);

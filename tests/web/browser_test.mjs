@@ -1,0 +1,145 @@
+// Plays the web build in headless Chromium by touch, as a child on a phone
+// would: serves the built page on this machine, plays the front screens and a
+// whole round to the share screen with the DevTools protocol's touch input
+// (the desktop autoplay round, finger for finger), checks the scene trace and
+// pixels of what it shows, then stops the server and reloads twice (the
+// service worker serves the page offline), checking that the favorite it kept
+// and the sound switch survived in the browser's storage, and that a hidden
+// page stops the game.
+//
+//   node browser_test.mjs SITE_DIR OUT_DIR    (screenshots go into OUT_DIR)
+//
+// Environment: CHROMIUM (default /usr/bin/chromium), FLAVOR (default 0),
+// TEST_NODE_MODULES (the node_modules folder holding puppeteer-core).
+import fs from 'node:fs';
+
+import { Game, launchBrowser, near, serve } from './GamePage.mjs';
+
+const [siteDir, outDir] = process.argv.slice(2);
+if (!siteDir || !outDir) {
+  console.error('usage: node browser_test.mjs SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+// A phone of 9:19.5: 360 x 780 CSS pixels at a device pixel ratio of 2 (the
+// autoplay round reaches every button on this shape and on 2:3).
+const viewport = { width: 360, height: 780, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const flavor = Number(process.env.FLAVOR || 0);
+const started = Date.now();
+let passed = 0;
+let failed = 0;
+
+function check(condition, what) {
+  if (condition) {
+    passed++;
+  } else {
+    failed++;
+    console.error(`web: FAILED: ${what}`);
+  }
+}
+
+// --- The test ---------------------------------------------------------------------------------
+
+const { server, address } = await serve(siteDir);
+const browser = await launchBrowser();
+let status = 1;
+try {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const game = new Game(page, viewport, outDir);
+  const url = `${address}index.html?--trace${process.env.GAME_LOG ? '&--log' : ''}`;
+
+  const opened = Date.now();
+  await game.open(url);
+  await game.waitForScene('LoadingPage');
+  console.log(`web: page load to the first frame ${Date.now() - opened} ms`);
+  await game.waitForScene('HomeLayer');
+
+  // The canvas fills the page at the device's pixel ratio.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, css: c.getBoundingClientRect().width,
+      scroll: document.scrollingElement.scrollHeight };
+  });
+  check(canvas.width === viewport.width * 2 && canvas.height === viewport.height * 2,
+    `the canvas is ${canvas.width}x${canvas.height}, not the page at 2 pixels a point`);
+  check(canvas.scroll <= viewport.height, 'the page can scroll');
+
+  // The whole round by touch, then the scenes it went through.
+  const script = await page.evaluate((f) => UTF8ToString(Module._web_autoplay_script(f)), flavor);
+  await game.play(script);
+  const expected = ['LoadingPage', 'HomeLayer', 'FavLayer', 'HomeLayer', 'FlavorPickLayer', 'MixLayer',
+    'PourLayer', 'BakeLayer', 'CookDoneLayer', 'DecorationLayer', 'ShareLayer', 'DecorationLayer'];
+  check(JSON.stringify(game.scenes) === JSON.stringify(expected),
+    `the scenes were ${game.scenes.join(' ')}`);
+
+  // The decoration screen is drawn: its middle is neither black nor one flat colour.
+  const middle = await game.pixels([[180, 390], [180, 250], [100, 550]]);
+  check(middle.some((rgb) => rgb.some((c) => c > 40)), 'the decoration screen is black');
+  check(new Set(middle.map(String)).size > 1, 'the decoration screen is one flat colour');
+
+  await game.settleSaves();
+  const favorites = (await game.savedFiles()).filter((name) => /^favImage_\d+\.png$/.test(name));
+  check(favorites.length >= 1, 'no favorite was saved');
+
+  // Offline from here on: the service worker kept every file of the page.
+  const kept = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await (await caches.open('cupcake-kitchen')).keys()).length;
+  });
+  check(kept >= 10, `the service worker kept ${kept} files`);
+  server.kill();
+  await new Promise((resolve) => server.once('exit', resolve));
+
+  // Reload: the favorite is still there; switch the sound off.
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(0.5);
+  const afterReload = await game.savedFiles();
+  check(favorites.every((name) => afterReload.includes(name)), `the saves after a reload: ${afterReload}`);
+  const soundOn = await game.designPixel(67, 896);
+  await game.play('tap 67 896\nwait 0.3\n');
+  const soundOff = await game.designPixel(67, 896);
+  check(!near(soundOn, soundOff, 20), `the sound switch did not change (${soundOn} / ${soundOff})`);
+  await game.settleSaves();
+
+  // Reload again: the switch shows off, and the gallery shows the cupcake.
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(0.5);
+  const soundAfter = await game.designPixel(67, 896);
+  check(near(soundAfter, soundOff, 20), `the sound switch came back as ${soundAfter}, not ${soundOff}`);
+  await game.screenshot('home-after-reload');
+  await game.play('tap 110 181\nwait 0.8\n');
+  await game.waitForScene('FavLayer');
+  await game.screenshot('favorites-after-reload');
+
+  // A hidden page stops the game; shown again, it goes on.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await game.nextFrame();
+  const hiddenAt = await game.gameTime();
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+  check(await game.gameTime() === hiddenAt, 'the game ran on while the page was hidden');
+  await setHidden(false);
+  await game.wait(0.2);
+
+  // Only the page's own files were asked for.
+  const foreign = game.requests.filter((url) => !url.startsWith(address) && !url.startsWith('data:'));
+  check(foreign.length === 0, `requests elsewhere: ${foreign.join(' ')}`);
+  check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+  status = failed === 0 ? 0 : 1;
+} catch (error) {
+  console.error(`web: FAILED: ${error.stack || error}`);
+  failed++;
+} finally {
+  await browser.close();
+  server.kill();
+}
+console.log(`web: the browser test took ${((Date.now() - started) / 1000).toFixed(1)} s`);
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(status);

@@ -1,0 +1,43 @@
+// What the browser test asks of the running game: the round it plays (the
+// desktop host's autoplay script, which the test performs with real touch
+// events), the game clock its waits follow, and where a design point of the
+// centred 640 x 960 area lies on the page. Reading them changes nothing.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "autoplay/AutoplayPlan.h"
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/math/Vec2.h"
+
+namespace {
+constexpr float kDesignWidth = 640, kDesignHeight = 960;
+}
+
+// The autoplay round for `flavor` (0..11), as script text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_autoplay_script(int flavor) {
+    static std::string script;
+    script = autoplay::autoplayScript(flavor);
+    return script.c_str();
+}
+
+// Seconds of game time since launch.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_game_time() {
+    return engine::Director::getInstance()->getTotalTime();
+}
+
+// The page position, in CSS pixels from the canvas's top-left, of a design
+// point: axis 0 gives x, 1 gives y.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_design_to_page(float x, float y, int axis,
+                                                          double pixelRatio) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getOpenGLView();
+    if (!view || pixelRatio <= 0)
+        return -1;
+    engine::Size visible = director->getVisibleSize();
+    engine::Vec2 world(x + (visible.width - kDesignWidth) / 2,
+                       y + (visible.height - kDesignHeight) / 2);
+    engine::Vec2 pixels = view->worldToWindow(world);
+    return (axis == 0 ? pixels.x : pixels.y) / pixelRatio;
+}

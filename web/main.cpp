@@ -1,0 +1,67 @@
+// cupcake-kitchen in a browser: the desktop host's frame loop, driven by the
+// browser's animation frames. The page passes options as program arguments
+// (from its address: index.html?--trace&--mute); the assets are the preloaded
+// data package at /assets, the saves live in /data (kept in IndexedDB).
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "app/AppDelegate.h"
+#include "autoplay/AutoplayPlan.h"
+#include "engine/platform/Device.h"
+#include "host/Host.h"
+#include "host/Options.h"
+#include "host/Script.h"
+#include "web/BrowserEvents.h"
+
+namespace {
+
+AppDelegate* app = nullptr;
+host::Host* game = nullptr;
+
+void frame() {
+    web::BrowserEvents::deliver(*game);
+    if (!game->frame()) {
+        emscripten_cancel_main_loop();
+        game->finish();
+        std::printf("game: ended\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::ParseResult parsed = host::parseOptions(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "cupcake-kitchen: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    host::Options options = parsed.options;
+    options.assetsDir = "/assets";
+    options.dataDir = "/data/";
+    options.headless = false;
+    options.fullscreen = false;
+
+    std::optional<host::Script> script;
+    if (options.autoplay) {
+        host::ScriptResult autoplay =
+            host::parseScript(autoplay::autoplayScript(options.flavor), "autoplay");
+        if (autoplay.ok())
+            script = std::move(autoplay.script);
+    }
+
+    // Shaking is offered once the browser gives a motion reading (web_motion).
+    engine::Device::setShakeAvailable(false);
+    app = new AppDelegate();
+    game = new host::Host(options);
+    game->setDrivenFromOutside(true);
+    if (!game->start(*app, std::move(script))) {
+        std::fprintf(stderr, "cupcake-kitchen: the game could not start\n");
+        return 1;
+    }
+    std::printf("game: started\n");
+    // 0 frames a second: one frame per browser animation frame.
+    emscripten_set_main_loop(frame, 0, true);
+    return 0;
+}
