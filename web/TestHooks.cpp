@@ -15,10 +15,13 @@ namespace {
 constexpr float kDesignWidth = 640, kDesignHeight = 960;
 }
 
-// The autoplay round for `flavor` (0..11), as script text.
+// The autoplay round for `flavor` (0..11) on the page's canvas, as script text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_autoplay_script(int flavor) {
     static std::string script;
-    script = autoplay::autoplayScript(flavor);
+    engine::View* view = engine::Director::getInstance()->getOpenGLView();
+    engine::Size canvas = view ? view->getFrameSize() : engine::Size();
+    script = autoplay::autoplayScript(flavor, static_cast<int>(canvas.width),
+                                      static_cast<int>(canvas.height));
     return script.c_str();
 }
 

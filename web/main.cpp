@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
 
     std::optional<host::Script> script;
     if (options.autoplay) {
-        host::ScriptResult autoplay =
-            host::parseScript(autoplay::autoplayScript(options.flavor), "autoplay");
+        host::ScriptResult autoplay = host::parseScript(
+            autoplay::autoplayScript(options.flavor, options.windowWidth, options.windowHeight),
+            "autoplay");
         if (autoplay.ok())
             script = std::move(autoplay.script);
     }
