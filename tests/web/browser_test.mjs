@@ -70,14 +70,15 @@ try {
   const script = await page.evaluate((f) => UTF8ToString(Module._web_autoplay_script(f)), flavor);
   await game.play(script);
   const expected = ['LoadingPage', 'HomeLayer', 'FavLayer', 'HomeLayer', 'FlavorPickLayer', 'MixLayer',
-    'PourLayer', 'BakeLayer', 'CookDoneLayer', 'DecorationLayer', 'ShareLayer', 'DecorationLayer'];
+    'PourLayer', 'BakeLayer', 'CookDoneLayer', 'DecorationLayer', 'ShareLayer', 'DecorationLayer',
+    'HomeLayer', 'FavLayer'];
   check(JSON.stringify(game.scenes) === JSON.stringify(expected),
     `the scenes were ${game.scenes.join(' ')}`);
 
-  // The decoration screen is drawn: its middle is neither black nor one flat colour.
+  // The gallery the round ends in is drawn: its middle is neither black nor one flat colour.
   const middle = await game.pixels([[180, 390], [180, 250], [100, 550]]);
-  check(middle.some((rgb) => rgb.some((c) => c > 40)), 'the decoration screen is black');
-  check(new Set(middle.map(String)).size > 1, 'the decoration screen is one flat colour');
+  check(middle.some((rgb) => rgb.some((c) => c > 40)), 'the gallery is black');
+  check(new Set(middle.map(String)).size > 1, 'the gallery is one flat colour');
 
   await game.settleSaves();
   const favorites = (await game.savedFiles()).filter((name) => /^favImage_\d+\.png$/.test(name));
