@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileSystem.h"
 
 engine::Size VisibleRect::s_DesignSize;
 engine::Size VisibleRect::s_RealDesignSize;
@@ -73,9 +74,11 @@ std::string VisibleRect::fullScreenPicture(const std::string& path) {
     if (path.empty() || s_VisibleSize.width <= kPortraitPictureWidth)
         return path;
     size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
-        return path + "_wide";
-    return path.substr(0, dot) + "_wide" + path.substr(dot);
+    std::string wide = dot == std::string::npos || path.find('/', dot) != std::string::npos
+                           ? path + "_wide"
+                           : path.substr(0, dot) + "_wide" + path.substr(dot);
+    // Without its wide version the portrait picture is drawn, scaled to cover.
+    return engine::FileSystem::getInstance().isFileExist(wide) ? wide : path;
 }
 
 void VisibleRect::coverVisibleArea(engine::Node* node) {

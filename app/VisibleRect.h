@@ -50,7 +50,8 @@ class VisibleRect {
 
     // The full-screen picture `path` in the version that covers the visible area:
     // "NAME.EXT" is 720 x 1496 (every portrait shape from 3:4 to 9:21); on windows wider
-    // than that, "NAME_wide.EXT", 1708 x 960 (every landscape shape up to 16:9).
+    // than that, "NAME_wide.EXT", 1708 x 960 (every landscape shape up to 16:9), or the
+    // portrait one when the wide one is missing.
     static std::string fullScreenPicture(const std::string& path);
     // Scales a full-screen picture `node` drawn at the design centre so that it covers the
     // visible area on shapes beyond those its picture was made for (1 on the others).

@@ -117,4 +117,10 @@ TEST_F(VisibleRectTest, FullScreenPicturesComeInTheVersionThatCoversTheWindow) {
     }
     EXPECT_EQ(VisibleRect::fullScreenPicture("start/favorite bg 768x1136.jpg"),
               "start/favorite bg 768x1136_wide.jpg");
+    // A picture without a wide version (or whose wide one is lost) is drawn in its
+    // portrait version, scaled to cover the window rather than leaving it blank.
+    setUpFor({1920, 1080});
+    EXPECT_EQ(VisibleRect::fullScreenPicture("start/logo.png"), "start/logo.png");
+    engine::Sprite* portrait = VisibleRect::createFullScreenPicture("start/logo.png");
+    EXPECT_GE(portrait->getScale() * portrait->getContentSize().width, 1920 / 1.125f - 0.01f);
 }
