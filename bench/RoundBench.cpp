@@ -39,7 +39,8 @@ void BM_AutoplayRound(benchmark::State& state) {
             "--headless", "--autoplay", "--mute", "--flavor", "3", "--window", "1080x1920",
             "--assets", CK_TEST_ASSETS, "--data-dir", (folder / "data").string(), "--screenshots",
             (folder / "screenshots").string()});
-        host::ScriptResult script = host::parseScript(autoplay::autoplayScript(3), "autoplay");
+        host::ScriptResult script =
+            host::parseScript(autoplay::autoplayScript(3, 1080, 1920), "autoplay");
         if (!parsed.ok() || !script.ok()) {
             state.SkipWithError("the autoplay round does not start");
             return;
