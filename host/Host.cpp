@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <typeinfo>
 
+#include "autoplay/AutoplayPlan.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -109,6 +110,8 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
         script_.emplace(std::move(*script));
     configureEngine(app);
     if (!openWindow(app.designSize()))
+        return false;
+    if (options_.autoplay && !script_ && !startAutoplay())
         return false;
 
     if (options_.trace) {
@@ -224,6 +227,22 @@ bool Host::openWindow(const engine::Size& designSize) {
     // main thread are waited for, so every run shows the same frames.
     if (options_.headless)
         director()->getTextureCache()->setWaitsForDecodes(true);
+    return true;
+}
+
+bool Host::startAutoplay() {
+    // The round presses the edge buttons where this window shows them, whatever
+    // its shape (a fullscreen window's is known only now).
+    engine::Size pixels = window_->getDrawableSize();
+    ScriptResult autoplay =
+        parseScript(autoplay::autoplayScript(options_.flavor, static_cast<int>(pixels.width),
+                                             static_cast<int>(pixels.height)),
+                    "autoplay");
+    if (!autoplay.ok()) {
+        std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
+        return false;
+    }
+    script_.emplace(std::move(autoplay.script));
     return true;
 }
 

@@ -81,6 +81,8 @@ class Host : public InputSink, public ScriptTarget {
 
   private:
     bool openWindow(const engine::Size& designSize);
+    // --autoplay: the round for the window just opened (false: it could not be made).
+    bool startAutoplay();
     void configureEngine(const engine::Application& app);
     engine::Vec2 designToWorld(engine::Vec2 designPoint) const;
     engine::Vec2 pixelsToWorld(engine::Vec2 pixels) const;

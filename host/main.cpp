@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "autoplay/AutoplayPlan.h"
 #include "host/Host.h"
 #include "host/Monkey.h"
 #include "host/Options.h"
@@ -45,15 +44,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         script = std::move(parsed.script);
-    } else if (options.autoplay) {
-        host::ScriptResult autoplay = host::parseScript(
-            autoplay::autoplayScript(options.flavor, options.windowWidth, options.windowHeight),
-            "autoplay");
-        if (!autoplay.ok()) {
-            std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
-            return 1;
-        }
-        script = std::move(autoplay.script);
     }
 
     AppDelegate app;

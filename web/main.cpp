@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "autoplay/AutoplayPlan.h"
 #include "engine/platform/Device.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -24,6 +23,7 @@ void frame() {
     web::BrowserEvents::deliver(*game);
     if (!game->frame()) {
         emscripten_cancel_main_loop();
+        web::BrowserEvents::attach(nullptr);
         game->finish();
         std::printf("game: ended\n");
     }
@@ -43,14 +43,8 @@ int main(int argc, char** argv) {
     options.headless = false;
     options.fullscreen = false;
 
+    // --autoplay: the host makes the round for the canvas once it is open.
     std::optional<host::Script> script;
-    if (options.autoplay) {
-        host::ScriptResult autoplay = host::parseScript(
-            autoplay::autoplayScript(options.flavor, options.windowWidth, options.windowHeight),
-            "autoplay");
-        if (autoplay.ok())
-            script = std::move(autoplay.script);
-    }
 
     // Shaking is offered once the browser gives a motion reading (web_motion).
     engine::Device::setShakeAvailable(false);
@@ -61,6 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cupcake-kitchen: the game could not start\n");
         return 1;
     }
+    web::BrowserEvents::attach(game);
     std::printf("game: started\n");
     // 0 frames a second: one frame per browser animation frame.
     emscripten_set_main_loop(frame, 0, true);
