@@ -13,19 +13,30 @@ namespace {
 constexpr double kStandardGravity = 9.80665;  // m/s² per g
 
 int pendingBackPresses = 0;
-bool hidden = false;
+host::Host* attachedHost = nullptr;
 bool hiddenDelivered = false;
 bool motionPending = false;
 double motion[3] = {0, 0, 0};  // in g
 
 }  // namespace
 
+void BrowserEvents::attach(host::Host* host) {
+    attachedHost = host;
+}
+
+void BrowserEvents::setHidden(bool hidden) {
+    if (!attachedHost || hidden == hiddenDelivered)
+        return;
+    hiddenDelivered = hidden;
+    // As a minimised window: the game stops and its sound pauses.
+    hidden ? attachedHost->background() : attachedHost->foreground();
+}
+
+bool BrowserEvents::inBackground() {
+    return hiddenDelivered;
+}
+
 void BrowserEvents::deliver(host::Host& host) {
-    if (hidden != hiddenDelivered) {
-        hiddenDelivered = hidden;
-        // As a minimised window: the game stops and its sound pauses.
-        hidden ? host.background() : host.foreground();
-    }
     for (; pendingBackPresses > 0; --pendingBackPresses) {
         host.keyPressed(host::kBackKeyCode);
         host.keyReleased(host::kBackKeyCode);
@@ -43,8 +54,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_back_pressed() {
 }
 
 // Called by the page when it is hidden (1) or shown again (0).
+// A hidden page gets no animation frames, so this is handled at once, not at
+// the next frame: the sound pauses while the page is out of sight.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_visibility_changed(int isHidden) {
-    web::hidden = isHidden != 0;
+    web::BrowserEvents::setHidden(isHidden != 0);
 }
 
 // Called by the page with a device-motion reading: the acceleration including

@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/math/Vec2.h"
+#include "web/BrowserEvents.h"
 
 namespace {
 constexpr float kDesignWidth = 640, kDesignHeight = 960;
@@ -23,6 +24,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_autoplay_script(int flavor) {
     script = autoplay::autoplayScript(flavor, static_cast<int>(canvas.width),
                                       static_cast<int>(canvas.height));
     return script.c_str();
+}
+
+// 1 while the game is in the background (its sound paused: the page hidden), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_in_background() {
+    return web::BrowserEvents::inBackground() ? 1 : 0;
 }
 
 // Seconds of game time since launch.

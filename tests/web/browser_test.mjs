@@ -121,12 +121,20 @@ try {
     Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  await setHidden(true);
+  // Hidden, the page gets no more frames: the game goes to the background (its sound
+  // paused) at once, not at the next frame.
+  const pausedAtOnce = await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return Module._web_in_background();
+  });
+  check(pausedAtOnce === 1, 'the hidden page did not send the game to the background at once');
   await game.nextFrame();
   const hiddenAt = await game.gameTime();
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
   check(await game.gameTime() === hiddenAt, 'the game ran on while the page was hidden');
   await setHidden(false);
+  check(await page.evaluate(() => Module._web_in_background()) === 0, 'shown again, the game stayed in the background');
   await game.wait(0.2);
 
   // Only the page's own files were asked for.
