@@ -218,6 +218,7 @@ void Director::purge() {
     keep.reset();
     nextFrameTasks_.clear();
     backgroundWork_->discardPending();  // files finish; their reports would reach dead callers
+    backgroundWork_->stopWorker();
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();

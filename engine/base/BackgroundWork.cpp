@@ -3,6 +3,10 @@
 namespace engine {
 
 BackgroundWork::~BackgroundWork() {
+    stopWorker();
+}
+
+void BackgroundWork::stopWorker() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -10,6 +14,8 @@ BackgroundWork::~BackgroundWork() {
     wake_.notify_all();
     if (worker_.joinable())
         worker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
 }
 
 void BackgroundWork::post(Task work, Task done) {

@@ -20,8 +20,8 @@ namespace engine {
 // result to `done` through a value both share (a std::shared_ptr). The worker
 // never touches `done`, so `done` may hold anything the main thread owns.
 //
-// The worker starts with the first job and lives as long as this object; the
-// destructor waits for the jobs already posted.
+// The worker starts with the first job and lives until stopWorker() or the
+// destructor, which wait for the jobs already posted.
 class BackgroundWork {
   public:
     using Task = std::function<void()>;
@@ -41,6 +41,10 @@ class BackgroundWork {
     // waitUntilIdle(), then drops the `done` parts not delivered yet (what they
     // would reach may be gone).
     void discardPending();
+    // Lets the worker run the jobs posted, then ends its thread (their `done`
+    // parts still wait for deliverFinished()); the next post starts a new one.
+    // For the end of a run: no thread of ours is left for the exit to meet.
+    void stopWorker();
     // Jobs posted and not yet delivered.
     size_t pendingCount() const { return waiting_.size(); }
 

@@ -1,7 +1,7 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/BackgroundWork.h"
+#include "engine/base/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/storage/FileSystem.h"
 
@@ -44,6 +44,10 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     waiting_.clear();
+    if (decoder_) {  // decodes under way finish; their pictures are not wanted
+        decoder_->discardPending();
+        decoder_->stopWorker();
+    }
 }
 
 void TextureCache::removeTexture(Texture* texture) {
@@ -70,9 +74,9 @@ void TextureCache::addImageAsync(const std::string& name, TextureCallback done) 
     if (!decoder_)
         decoder_ = std::make_unique<BackgroundWork>();
     auto image = std::make_shared<DecodedImage>();
-    decoder_->post([image, path, limits = Texture::imageLimits()] {
-        *image = decodeImageFile(path, limits);
-    }, [this, image, path] { finishDecode(path, *image); });
+    decoder_->post(
+        [image, path, limits = Texture::imageLimits()] { *image = decodeImageFile(path, limits); },
+        [this, image, path] { finishDecode(path, *image); });
 }
 
 void TextureCache::deliverDecodedImages() {

@@ -44,3 +44,26 @@ TEST(BackgroundWork, DiscardingWaitsForTheWorkButDropsTheReports) {
     work.deliverFinished();
     EXPECT_FALSE(reported);
 }
+
+TEST(BackgroundWork, StoppingTheWorkerFinishesItsJobsAndTheNextPostStartsAnother) {
+    BackgroundWork work;
+    std::thread::id first, second;
+    auto slow = [](std::thread::id& ranOn) {
+        return [&ranOn] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ranOn = std::this_thread::get_id();
+        };
+    };
+    std::string reports;
+    work.post(slow(first), [&reports] { reports += "a"; });
+    work.stopWorker();
+    EXPECT_NE(first, std::thread::id());  // run before the thread ended
+    work.deliverFinished();
+    EXPECT_EQ(reports, "a");  // and still reported
+
+    work.post(slow(second), [&reports] { reports += "b"; });
+    work.waitUntilIdle();
+    work.deliverFinished();
+    EXPECT_EQ(reports, "ab");
+    EXPECT_NE(second, std::thread::id());
+}
