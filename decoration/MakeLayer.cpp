@@ -47,6 +47,13 @@ void copyCanvas(RenderTarget* from, RenderTarget* to) {
     renderer->flush();
 }
 
+// Makes canvas `canvas` transparent, at once.
+void clearCanvas(RenderTarget* canvas) {
+    canvas->beginWithClear(0, 0, 0, 0);
+    canvas->end();
+    Director::getInstance()->getRenderer()->flush();
+}
+
 }  // namespace
 
 MakeLayer* MakeLayer::create() {
@@ -190,17 +197,33 @@ void MakeLayer::chooseFrosting(const std::string& path) {
     RefPtr<CandyScribbleView> chosen(addCoatingView(kLaterCoatingZ));
     chosen->updateScribble(path);
     chosen->openScribble();
-    history_.record(UndoHistory::Change::Frosting,
-                    [this, previous, previousZ, previousPreview, chosen] {
-                        chosen->forbidScribble();
-                        chosen->removeFromParent();
-                        setPreviewPicture(previousPreview);
-                        scribbleLayer_ = previous.get();
-                        if (!previous)
-                            return;
-                        cupcakeLayer_->getShowLayer()->addChild(previous.get(), previousZ);
-                        previous->openScribble();
-                    });
+    auto takeOffChosen = [this, chosen, previousPreview] {
+        chosen->forbidScribble();
+        chosen->removeFromParent();
+        setPreviewPicture(previousPreview);
+    };
+    auto bringBack = [this, takeOffChosen, previous, previousZ] {
+        takeOffChosen();
+        scribbleLayer_ = previous.get();
+        if (!previous)
+            return;
+        cupcakeLayer_->getShowLayer()->addChild(previous.get(), previousZ);
+        previous->openScribble();
+    };
+    // The plain coat's canvas is tiny: keeping it costs nothing worth counting.
+    RenderTarget* coat = previous ? previous->getRtx() : nullptr;
+    if (!coat) {
+        history_.record(UndoHistory::Change::Frosting, bringBack);
+        return;
+    }
+    // Once the kept coat is given up, the same frosting comes back unpainted.
+    auto bringBackUnpainted = [this, takeOffChosen, previousZ, previousPreview] {
+        takeOffChosen();
+        CandyScribbleView* fresh = addCoatingView(previousZ);
+        fresh->updateScribble(previousPreview);
+        fresh->openScribble();
+    };
+    history_.recordWithCopy(UndoHistory::Change::Frosting, coat, bringBack, bringBackUnpainted);
 }
 
 void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
@@ -274,13 +297,20 @@ void MakeLayer::recordStroke(CandyScribbleView* view) {
     RefPtr<RenderTarget> canvas(view->getCanvas());
     if (!canvas)
         return;
+    // Nothing is remembered on a coat before its first stroke: it is still
+    // unpainted, so taking that stroke back clears the canvas.
+    if (!history_.hasChangesOn(canvas.get())) {
+        history_.record(
+            UndoHistory::Change::Stroke, [canvas] { clearCanvas(canvas.get()); }, canvas.get());
+        return;
+    }
     RefPtr<RenderTarget> before(
         RenderTarget::create(canvas->getPixelsWide(), canvas->getPixelsHigh()));
     if (!before)
         return;
     copyCanvas(canvas.get(), before.get());
-    history_.record(UndoHistory::Change::Stroke,
-                    [canvas, before] { copyCanvas(before.get(), canvas.get()); });
+    history_.recordWithCopy(UndoHistory::Change::Stroke, canvas.get(),
+                            [canvas, before] { copyCanvas(before.get(), canvas.get()); });
 }
 
 bool MakeLayer::undo() {

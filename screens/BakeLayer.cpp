@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/GameMaster.h"
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
@@ -82,9 +83,8 @@ bool BakeLayer::init() {
     touchDropCount_ = 0;
     canShake_ = true;
     setBackground("start/oven.jpg");
-    setHint("hint/Now Baking Cupcakes.png");
-    openInformation(kSwipeInQuestion, kSwipeInDialogTag,
-                    "Swipe the screen to put cupcakes inside the oven.");
+    setHint(texts::kBakingHint);
+    openInformation(kSwipeInQuestion, kSwipeInDialogTag, texts::kSwipeIntoOven);
 
     // Registered (as clones) once the first dialog is closed, and on each cupcake.
     touchListener_->setSwallowTouches(true);
@@ -216,14 +216,12 @@ void BakeLayer::stopBake() {
     hintSprite_->setVisible(false);
     if (Node* question = getChildByTag(kDialogTag))
         removeChild(question, true);
-    openInformation(kDoneQuestion, kDoneDialogTag,
-                    "Your cupcakes are done! Swipe to remove the cupcakes!");
+    openInformation(kDoneQuestion, kDoneDialogTag, texts::kCupcakesDone);
 }
 
 void BakeLayer::initBakedPan() {
     // Only a device that can be shaken is asked to be.
-    setHint(Device::isShakeAvailable() ? "hint/Shake phone or touch cupcakes.png"
-                                       : "hint/Touch the cupcakes.png");
+    setHint(Device::isShakeAvailable() ? texts::kShakeOrTouchHint : texts::kTouchHint);
     // The cupcakes drop where the hint usually is: it goes up onto the oven's dials.
     hintSprite_->setPosition(VisibleRect::getPosition(320, kPanOutHintY));
     Sprite* pan = Sprite::create("ingredient/pan.png");

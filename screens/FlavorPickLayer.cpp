@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/GameMaster.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -32,7 +33,7 @@ bool FlavorPickLayer::init() {
     if (!BaseLayer::init())
         return false;
     setBackground("start/background.jpg");
-    setHint("hint/Choose a cupcake.png");
+    setHint(texts::kChooseCupcakeHint);
     initFlavor();
     initFlavorSelView();
     runShowcaseScroll();

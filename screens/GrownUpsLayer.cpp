@@ -6,6 +6,7 @@
 #include "app/AudioController.h"
 #include "app/KioskMode.h"
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -174,7 +175,7 @@ void GrownUpsLayer::exportAll() {
 void GrownUpsLayer::askToDeleteAll() {
     if (getChildByTag(kDialogTag))
         return;
-    Dialog::open(this, this, {kDeleteQuestion, "Delete all the favorite pictures?"});
+    Dialog::open(this, this, {kDeleteQuestion, texts::kDeleteAllFavorites});
 }
 
 void GrownUpsLayer::onPositiveClick(void* userData) {

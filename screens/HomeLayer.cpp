@@ -4,6 +4,7 @@
 #include "app/GameMaster.h"
 #include "app/KioskMode.h"
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -158,8 +159,7 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
 
 void HomeLayer::onKeyReleased(int keyCode, Event*) {
     Dialog::handleScreenKey(keyCode, {this}, [this] {
-        Dialog::open(this, this,
-                     {kExitQuestion, "Are you sure you want to exit?", 2, kDialogTag, 9999, 101});
+        Dialog::open(this, this, {kExitQuestion, texts::kExit, 2, kDialogTag, 9999, 101});
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/GameMaster.h"
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -91,7 +92,7 @@ bool MixLayer::init() {
     oilCount_ = 0;
     stirCount_ = 0;
     setBackground("start/background.jpg");
-    setHint("hint/Add Ingredients.png");
+    setHint(texts::kAddIngredientsHint);
 
     itemListener_ = EventListenerTouchOneByOne::create();
     itemListener_->setSwallowTouches(true);
@@ -301,7 +302,7 @@ void MixLayer::showMix() {
     for (Sprite* sprite : bowlContents_)
         bowl_->removeChild(sprite, true);
     bowlContents_.clear();
-    setHint("hint/Stir the batter.png");
+    setHint(texts::kStirHint);
     batter_ = Sprite::create(batterFrame(2));
     batter_->setPosition(273, 256);
     bowl_->addChild(batter_, 0);

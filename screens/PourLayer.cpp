@@ -3,6 +3,7 @@
 #include "app/Config.h"
 #include "app/GameMaster.h"
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -27,7 +28,7 @@ bool PourLayer::init() {
     if (!BaseLayer::init())
         return false;
     setBackground("start/background.jpg");
-    setHint("hint/Tap to pour batter.png");
+    setHint(texts::kPourHint);
 
     pourListener_ = EventListenerTouchOneByOne::create();
     pourListener_->setSwallowTouches(true);

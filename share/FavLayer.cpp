@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -83,9 +84,7 @@ void FavLayer::touchEvent(Ref* sender, TouchEventType type) {
 
 void FavLayer::onKeyReleased(int keyCode, Event*) {
     Dialog::handleScreenKey(keyCode, {this, scaleScrollView_}, [this] {
-        Dialog::open(
-            this, this,
-            {kLeaveQuestion, "Are you sure you want to start over?", 2, kDialogTag, 9999, 101});
+        Dialog::open(this, this, {kLeaveQuestion, texts::kStartOver, 2, kDialogTag, 9999, 101});
     });
 }
 

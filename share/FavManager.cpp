@@ -48,8 +48,8 @@ std::optional<int> numberInName(const std::string& name) {
 std::vector<int> numbersPresent() {
     std::vector<int> numbers;
     std::error_code error;
-    std::filesystem::directory_iterator entries(
-        engine::FileSystem::getInstance().getWritablePath(), error);
+    std::filesystem::directory_iterator entries(engine::FileSystem::getInstance().getWritablePath(),
+                                                error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         std::optional<int> number = numberInName(entries->path().filename().string());
         std::error_code typeError;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -252,8 +253,7 @@ void ScaleScrollView::touchEvent(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<Button*>(sender);
     if (!button || button->getTag() != kDeleteBtnTag || !favArray_ || favArray_->count() == 0)
         return;
-    Dialog::open(this, this,
-                 {kDeleteQuestion, "Do you want to delete your cupcake?", 2, kDialogTag, 99999});
+    Dialog::open(this, this, {kDeleteQuestion, texts::kDeleteCupcake, 2, kDialogTag, 99999});
 }
 
 void ScaleScrollView::onPositiveClick(void* data) {

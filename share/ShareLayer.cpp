@@ -1,6 +1,7 @@
 #include "share/ShareLayer.h"
 
 #include "app/GameMaster.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "app/Voice.h"
 #include "decoration/MakeLayer.h"
@@ -25,7 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBannerPicture = "start/tte.png";
-constexpr const char* kBannerWords = "Yummy!";  // what the banner says, also spoken
 constexpr int kBannerZ = 2;
 constexpr int kMessageZ = 9999;
 constexpr const char* kNotSavedPicture = "start/fav_failed.png";
@@ -100,7 +100,7 @@ void ShareLayer::onEnterTransitionDidFinish() {
     lastBtn_->setVisible(true);
     favBtn_->setVisible(true);
     homeBtn_->setVisible(true);
-    Voice::say(kBannerWords);
+    Voice::say(texts::kBanner);
 }
 
 void ShareLayer::favBtnClicked() {
@@ -114,7 +114,7 @@ void ShareLayer::favBtnClicked() {
 
 void ShareLayer::showFavoriteResult(bool saved) {
     // No words for a child who cannot read yet when it failed: the crossed-out heart says it.
-    const char* text = saved ? "Your cupcake has been added to your favorite!" : "";
+    const char* text = saved ? texts::kAddedToFavorites : "";
     Dialog* dialog = Dialog::open(this, this, {kMessageUserData, text, 1, kDialogTag, kMessageZ});
     if (!saved) {
         Node* popup = dialog->getContentLabel()->getParent();

@@ -2,6 +2,7 @@
 
 #include "app/GameMaster.h"
 #include "app/SoundEffect.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "app/Voice.h"
 #include "engine/app/Director.h"
@@ -21,7 +22,6 @@ constexpr intptr_t kHomeQuestion = 101;
 constexpr intptr_t kResetQuestion = 102;
 constexpr intptr_t kFavoriteQuestion = 103;
 constexpr intptr_t kBackKeyQuestion = 105;
-constexpr const char* kStartOver = "Are you sure you want to start over?";
 
 }  // namespace
 
@@ -136,7 +136,7 @@ void BaseLayer::touchEvent(Ref* sender, TouchEventType type) {
             GameMaster::getInstance()->goToMoreGame();
             break;
         case kFavoritesTag:
-            openConfirmation(kFavoriteQuestion, "Do you want to add your cupcake to favorite?");
+            openConfirmation(kFavoriteQuestion, texts::kAddToFavorites);
             break;
         case kLastPageTag:
             Director::getInstance()->popScene();
@@ -150,10 +150,10 @@ void BaseLayer::touchEvent(Ref* sender, TouchEventType type) {
             playEffect("sound/next.mp3");
             break;
         case kResetTag:
-            openConfirmation(kResetQuestion, "Do you want to reset your cupcake?");
+            openConfirmation(kResetQuestion, texts::kReset);
             break;
         case kHomeTag:
-            openConfirmation(kHomeQuestion, kStartOver);
+            openConfirmation(kHomeQuestion, texts::kStartOver);
             break;
         default:
             break;
@@ -201,6 +201,6 @@ void BaseLayer::onNegativeClick(void*) {
 
 void BaseLayer::onKeyReleased(int keyCode, Event*) {
     Dialog::handleScreenKey(keyCode, {this}, [this] {
-        openConfirmation(kBackKeyQuestion, kStartOver)->setFuncType(101);
+        openConfirmation(kBackKeyQuestion, texts::kStartOver)->setFuncType(101);
     });
 }

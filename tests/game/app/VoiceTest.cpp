@@ -14,14 +14,21 @@
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
+#include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "app/Voice.h"
 #include "decoration/DecorationLayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Label.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
 #include "screens/BakeLayer.h"
+#include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
+#include "share/FavLayer.h"
+#include "share/FavManager.h"
+#include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "ui/BaseLayer.h"
@@ -84,16 +91,25 @@ class VoiceTest : public testsupport::HeadlessGame {
         frame();
     }
     BaseLayer* screen() const { return runningLayer<BaseLayer>(); }
-    // The dialog open on the running screen, if any.
-    Dialog* openDialog() const {
-        Scene* scene = director()->getRunningScene();
-        Node* layer = scene && scene->getChildrenCount() ? scene->getChildren()[0] : nullptr;
-        if (!layer)
-            return nullptr;
-        for (Node* child : layer->getChildren())
-            if (auto* dialog = dynamic_cast<Dialog*>(child))
+    // The dialog open on the running screen (or on a part of it), if any.
+    static Dialog* dialogIn(Node* node) {
+        if (auto* dialog = dynamic_cast<Dialog*>(node))
+            return dialog;
+        for (Node* child : node->getChildren())
+            if (Dialog* dialog = dialogIn(child))
                 return dialog;
         return nullptr;
+    }
+    Dialog* openDialog() const {
+        Scene* scene = director()->getRunningScene();
+        return scene ? dialogIn(scene) : nullptr;
+    }
+    // One saved favorite, for the screens that show or delete them.
+    void saveFavorite() {
+        FavManager::getInstance()->init();
+        ASSERT_TRUE(
+            testsupport::writePicture(dataDir() + "favImage_0.png", 64, 96, {200, 100, 50, 255}));
+        Settings::getInstance()->setIntegerForKey("fileNumber", 1);
     }
     // The line of the text on show: the open dialog's question, else the step's hint.
     std::string shownLine() const {
@@ -209,6 +225,32 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
          },
          "voice/your_cupcake_has_been_added_to_your_favorite.mp3"},
         {"share banner", [this] { goToShare(); }, "voice/yummy.mp3"},
+        {"baking: pan out hint without a shake",
+         [this] {
+             Device::setShakeAvailable(false);
+             go(&GameMaster::goToBakeLayer);
+             answer(0);
+             swipe(20);
+             step(2.1f);
+             answer(0);
+             swipe(-20);
+             Device::setShakeAvailable(true);
+         },
+         "voice/touch_the_cupcakes.mp3"},
+        {"gallery delete question",
+         [this] {
+             saveFavorite();
+             go(&GameMaster::goToFavLayer);
+             tapNode(runningLayer<FavLayer>()->getScaleScrollView()->getDeleteBtn());
+         },
+         "voice/do_you_want_to_delete_your_cupcake.mp3"},
+        {"grown-ups delete question",
+         [this] {
+             saveFavorite();
+             go(&GameMaster::goToGrownUpsLayer);
+             tapNode(runningLayer<GrownUpsLayer>()->getChildByTag(GrownUpsLayer::kDeleteTag));
+         },
+         "voice/delete_all_the_favorite_pictures.mp3"},
     };
     for (const Case& c : cases) {
         audio()->clearStartedSounds();
@@ -222,6 +264,24 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
         EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CK_TEST_ASSETS) + "/" + c.line))
             << c.line << " is not built";
     }
+}
+
+// Every question, message and instruction the game has is spoken: each one
+// names a line that is built, so a changed text cannot go unspoken.
+TEST(VoiceLines, EveryTextOfTheGameHasABuiltLine) {
+    auto built = [](const std::string& file) {
+        return !file.empty() &&
+               std::filesystem::is_regular_file(std::string(CK_TEST_ASSETS) + "/" + file);
+    };
+    for (const char* text : texts::kDialogTexts)
+        EXPECT_TRUE(built(Voice::fileFor(text)))
+            << "\"" << text << "\" has no spoken line " << Voice::fileFor(text);
+    for (const char* hint : texts::kHints) {
+        EXPECT_TRUE(built(hint)) << hint << " is not a built picture";
+        EXPECT_TRUE(built(Voice::fileForHint(hint)))
+            << hint << " has no spoken line " << Voice::fileForHint(hint);
+    }
+    EXPECT_TRUE(built(Voice::fileFor(texts::kBanner))) << texts::kBanner;
 }
 
 TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {

@@ -158,6 +158,98 @@ TEST_F(DecorationUndoTest, UndoGoesStepByStepBackToThePlainCake) {
     EXPECT_EQ(make_->getDecorations()[0]->getPosition(), Vec2(300, 380));
 }
 
+// However many changes were made, undo takes them all back to the plain cake.
+// Only a bounded number of canvas copies is kept: beyond it the oldest strokes
+// of a coat are taken back together, and a painted coat that was kept gives way
+// to the same frosting unpainted.
+TEST_F(DecorationUndoTest, UndoReachesThePlainCakeAfterAnyNumberOfChanges) {
+    CandyScribbleView* plainCoat = MakeLayer::getScribbleLayer();
+    const Vec2 painted{320, 500};
+    auto stroke = [this](int i) {
+        float y = 470 + static_cast<float>(i % 7) * 10;
+        drag({200, y}, {440, y + 20}, 4);
+    };
+    // A first coat with one stroke, an item put aside.
+    chooseFrosting();
+    stroke(0);
+    CandyScribbleView* firstCoat = MakeLayer::getScribbleLayer();
+    addSprinkles();
+    drag(kNewItem, {560, 220});
+    // A second frosting, then strokes mixed with every other kind of change.
+    tapType(kFrosting);
+    tapUnit(1);
+    CandyScribbleView* secondCoat = MakeLayer::getScribbleLayer();
+    size_t changes = 5;
+    for (int i = 0; i < 45; ++i) {
+        stroke(i);
+        ++changes;
+        if (i % 9 == 0) {
+            addSpecialty();
+            drag(kNewItem, {560, 200 + static_cast<float>(i)});
+            changes += 2;
+        } else if (i % 9 == 4) {
+            tapType(kBackgrounds);
+            tapUnit(1 + i % 2);
+            ++changes;
+        } else if (i % 9 == 7) {
+            addSprinkles();
+            drag(kNewItem, {200, 20});  // taken off again
+            changes += 2;
+        }
+        ASSERT_LE(make_->getHistory().copies(), UndoHistory::kCopyLimit);
+    }
+    ASSERT_EQ(changes, 75u);  // well beyond the canvas copies kept
+    ASSERT_EQ(make_->getDecorations().size(), 1u + 5u);
+    ASSERT_GT(coatAlpha(painted), 0);
+    EXPECT_EQ(make_->getHistory().copies(), UndoHistory::kCopyLimit);
+
+    const std::string sound = "sound/previouspage.mp3";
+    size_t undos = 0;
+    bool sawFirstCoat = false;
+    while (make_->canUndo() && undos < 2 * changes) {
+        size_t sounds = timesPlayed(sound);
+        undo();
+        ++undos;
+        ASSERT_EQ(timesPlayed(sound), sounds + 1) << "undo " << undos;
+        if (MakeLayer::getScribbleLayer() != secondCoat && !sawFirstCoat) {
+            // The first coat's frosting is back, unpainted: its kept canvas was given up.
+            sawFirstCoat = true;
+            EXPECT_NE(MakeLayer::getScribbleLayer(), firstCoat);
+            EXPECT_FALSE(previewIsEmpty());
+            EXPECT_EQ(coatAlpha(painted), 0);
+        }
+    }
+    EXPECT_TRUE(sawFirstCoat);
+    EXPECT_FALSE(make_->canUndo());
+    EXPECT_LT(undos, changes) << "the oldest strokes of a coat go back together";
+    EXPECT_TRUE(make_->getDecorations().empty());
+    EXPECT_TRUE(backgroundIsDefault());
+    EXPECT_TRUE(previewIsEmpty());
+    EXPECT_EQ(MakeLayer::getScribbleLayer(), plainCoat);
+    EXPECT_EQ(plainCoat->getParent(), make_->getCupcakeLayer()->getShowLayer());
+
+    size_t sounds = timesPlayed(sound);
+    undo();  // nothing left: nothing happens
+    EXPECT_EQ(timesPlayed(sound), sounds);
+    EXPECT_EQ(MakeLayer::getScribbleLayer(), plainCoat);
+    EXPECT_TRUE(make_->getDecorations().empty());
+}
+
+// A stroke goes back alone: the coat is as it was before it, the older paint stays.
+TEST_F(DecorationUndoTest, AStrokeGoesBackToTheCoatAsItWas) {
+    chooseFrosting();
+    const Vec2 low{320, 440}, high{320, 560};
+    drag({200, low.y}, {440, low.y}, 4);
+    drag({200, high.y}, {440, high.y}, 4);
+    ASSERT_GT(coatAlpha(low), 0);
+    ASSERT_GT(coatAlpha(high), 0);
+    undo();
+    EXPECT_GT(coatAlpha(low), 0);
+    EXPECT_EQ(coatAlpha(high), 0);
+    undo();
+    EXPECT_EQ(coatAlpha(low), 0);
+}
+
 TEST_F(DecorationUndoTest, UndoWaitsWhileThePanelIsOpen) {
     addSprinkles();
     tapType(kSpecialty);

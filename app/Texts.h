@@ -1,0 +1,51 @@
+#pragma once
+
+// The words the game shows a child, in one place: each step's instruction (a
+// hint picture whose name is its words), each dialog's question or message and
+// the share screen's banner. Every one is also spoken (see Voice), and a test
+// checks that each text listed here has its spoken line, so a text is changed
+// here, never where it is shown.
+namespace texts {
+
+// The steps' instructions.
+inline constexpr const char* kChooseCupcakeHint = "hint/Choose a cupcake.png";
+inline constexpr const char* kAddIngredientsHint = "hint/Add Ingredients.png";
+inline constexpr const char* kStirHint = "hint/Stir the batter.png";
+inline constexpr const char* kPourHint = "hint/Tap to pour batter.png";
+inline constexpr const char* kBakingHint = "hint/Now Baking Cupcakes.png";
+inline constexpr const char* kShakeOrTouchHint = "hint/Shake phone or touch cupcakes.png";
+inline constexpr const char* kTouchHint = "hint/Touch the cupcakes.png";
+
+inline constexpr const char* kHints[] = {
+    kChooseCupcakeHint, kAddIngredientsHint, kStirHint,  kPourHint,
+    kBakingHint,        kShakeOrTouchHint,   kTouchHint,
+};
+
+// The dialogs' questions and messages.
+inline constexpr const char* kStartOver = "Are you sure you want to start over?";
+inline constexpr const char* kExit = "Are you sure you want to exit?";
+inline constexpr const char* kReset = "Do you want to reset your cupcake?";
+inline constexpr const char* kAddToFavorites = "Do you want to add your cupcake to favorite?";
+inline constexpr const char* kAddedToFavorites = "Your cupcake has been added to your favorite!";
+inline constexpr const char* kDeleteCupcake = "Do you want to delete your cupcake?";
+inline constexpr const char* kDeleteAllFavorites = "Delete all the favorite pictures?";
+inline constexpr const char* kSwipeIntoOven = "Swipe the screen to put cupcakes inside the oven.";
+inline constexpr const char* kCupcakesDone =
+    "Your cupcakes are done! Swipe to remove the cupcakes!";
+
+inline constexpr const char* kDialogTexts[] = {
+    kStartOver,
+    kExit,
+    kReset,
+    kAddToFavorites,
+    kAddedToFavorites,
+    kDeleteCupcake,
+    kDeleteAllFavorites,
+    kSwipeIntoOven,
+    kCupcakesDone,
+};
+
+// The words of the share screen's banner picture.
+inline constexpr const char* kBanner = "Yummy!";
+
+}  // namespace texts
