@@ -7,6 +7,7 @@
 #include "decoration/DecorationLayer.h"
 #include "decoration/MakeLayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/ui/Button.h"
@@ -73,7 +74,8 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
         std::function<bool()> changed;
     };
     const Vec2 strokePoint{320, 500};
-    CandyScribbleView* plainCoat = MakeLayer::getScribbleLayer();
+    // Held, so that a new coat cannot take the plain one's address.
+    RefPtr<CandyScribbleView> plainCoat;
     const Case cases[] = {
         {"an added item", [] {}, [this] { addSprinkles(); },
          [this] { return make_->getDecorations().size() == 1; }},
@@ -94,8 +96,8 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
          },
          [this] { return !backgroundIsDefault(); }},
         {"a frosting", [] {}, [this] { chooseFrosting(); },
-         [this, plainCoat] {
-             return MakeLayer::getScribbleLayer() != plainCoat && !previewIsEmpty();
+         [this, &plainCoat] {
+             return MakeLayer::getScribbleLayer() != plainCoat.get() && !previewIsEmpty();
          }},
         {"a frosting stroke", [this] { chooseFrosting(); },
          [this, strokePoint] {
