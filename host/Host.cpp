@@ -22,6 +22,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
+#include "host/StopSignals.h"
 
 namespace host {
 
@@ -108,6 +109,7 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
     app_ = &app;
     if (script)
         script_.emplace(std::move(*script));
+    catchStopSignals();
     configureEngine(app);
     if (!openWindow(app.designSize()))
         return false;
@@ -129,6 +131,8 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
 }
 
 bool Host::frame() {
+    if (stopSignalled())
+        quit_ = true;
     if (quit_ || director()->isEnding())
         return false;
     pumpEvents();
