@@ -33,7 +33,9 @@ constexpr float kRowLeft = 80, kControlX = 440;
 const char* const kLicences = "Cupcake Kitchen " CK_VERSION
                               "\n"
                               "Font: Comfortaa, SIL Open Font License 1.1\n"
+                              "Voice: CMU US SLT, Carnegie Mellon University (free licence)\n"
                               "Made with SDL2, SDL2_image, SDL2_mixer and SDL2_ttf (zlib licence), "
+                              "FreeType (FreeType License), "
                               "pugixml and JSON for Modern C++ (MIT licence).";
 }  // namespace
 
