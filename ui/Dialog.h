@@ -83,8 +83,9 @@ class Dialog : public engine::ColorLayer {
 
     static constexpr int kTag = 129;  // the tag open() gives unless asked otherwise
     // The layout of a dialog from open(): its box, the popup's logical size (the
-    // popup centred on the visible area), the answer buttons (the size of their
-    // pictures, each anchored kButtonAnchor) in a row kButtonPadding apart.
+    // popup placed by the visible area's size, in its middle row), the answer
+    // buttons (the size of their pictures, each anchored kButtonAnchor) in a row
+    // kButtonPadding apart.
     static constexpr engine::Size kOpenSize{408, 227};
     static constexpr engine::Size kPopupSize{208, 277};
     static constexpr engine::Size kButtonSize{150, 96};
