@@ -22,7 +22,7 @@ std::string AppDelegate::dataFolderName() const {
 }
 
 Size AppDelegate::designSize() const {
-    return {640, 960};
+    return kDesignSize;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

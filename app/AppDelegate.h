@@ -1,15 +1,19 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "engine/math/Size.h"
 
 // The game's application object: the host calls its three handlers. Exactly
 // one is made at process start and lives for the whole process.
 class AppDelegate : public engine::Application {
   public:
+    // The game's design area in points: every screen is laid out in it.
+    static constexpr engine::Size kDesignSize{640, 960};
+
     AppDelegate();
     // "cupcake-kitchen": saves live in $XDG_DATA_HOME/cupcake-kitchen/.
     std::string dataFolderName() const override;
-    // 640 x 960 points, widened to the screen's shape by VisibleRect.
+    // kDesignSize, widened to the screen's shape by VisibleRect.
     engine::Size designSize() const override;
     // The launch sequence: view, screen adaptation, services, the loading page.
     bool applicationDidFinishLaunching() override;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "app/AppDelegate.h"
+#include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
 #include "engine/math/Vec2.h"
 #include "screens/BakeLayer.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
+#include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
+#include "share/FavLayer.h"
 #include "share/ScaleScrollView.h"
 #include "ui/BaseLayer.h"
+#include "ui/Dialog.h"
 
 // Where the autoplay touches, in design coordinates of the centred 640 x 960
 // area on a 2:3 window, taken from the screens' own layout constants so that a
@@ -18,20 +23,83 @@
 // window move with its shape; the plan covers those with several fingers.)
 namespace autoplay::places {
 
-constexpr float kDesignWidth = 640, kDesignHeight = 960;
+constexpr float kDesignWidth = AppDelegate::kDesignSize.width;
+constexpr float kDesignHeight = AppDelegate::kDesignSize.height;
+constexpr engine::Vec2 kDesignCentre{kDesignWidth / 2, kDesignHeight / 2};
+
+// A drag from one place to another.
+struct Stroke {
+    engine::Vec2 from, to;
+};
 
 // The home screen's buttons.
 constexpr engine::Vec2 kPlay = HomeLayer::kPlayAt;
 constexpr engine::Vec2 kFavorites = HomeLayer::kFavoritesAt;
 constexpr engine::Vec2 kSoundSwitch = HomeLayer::kSoundSwitchAt;
 
-// The favorites gallery's delete button (the gallery fills the design area).
+// The favorites gallery (it fills the design area): its delete button, the
+// frames on its strip, and a drag of the strip by a little more than one frame
+// to the left, from the second frame's place, after which the strip rests on
+// the second picture.
 constexpr engine::Vec2 kDeleteFavorite = ScaleScrollView::kDeleteBtnPosition;
+constexpr engine::Vec2 kGalleryBack{FavLayer::kBackMargin + FavLayer::kBackSize / 2,
+                                    FavLayer::kBackMargin + FavLayer::kBackSize / 2};
+constexpr engine::Vec2 galleryFrame(int index) {
+    return ScaleScrollView::kStripPosition + ScaleScrollView::kFirstFrameAt +
+           engine::Vec2(ScaleScrollView::kFrameSpacing * static_cast<float>(index), 0);
+}
+constexpr Stroke kGalleryToSecond{
+    galleryFrame(1), galleryFrame(1) - engine::Vec2(ScaleScrollView::kFrameSpacing * 1.36f, 0)};
 
-// A dialog's answers: "yes" of a question, and "ok" (or "no") below the
-// popup's middle; checked against the dialog's buttons by the tests.
-constexpr engine::Vec2 kDialogYes{411, 406};
-constexpr engine::Vec2 kDialogOk{316, 406};
+// A dialog's answers: "yes" of a question, "no" beside it, and the "ok" of a
+// message (where the "no" of a question would be were it alone). Dialogs are
+// centred, so these hold on every window shape.
+constexpr engine::Vec2 kDialogYes = Dialog::answerAt(AppDelegate::kDesignSize, 2, 1);
+constexpr engine::Vec2 kDialogNo = Dialog::answerAt(AppDelegate::kDesignSize, 2, 0);
+constexpr engine::Vec2 kDialogOk = Dialog::answerAt(AppDelegate::kDesignSize, 1, 0);
+
+// Mixing: each ingredient dragged from where it stands to a spot in the bowl,
+// in a child's order (the first oil bottle taken by its lower part, which the
+// second one leaves free); then the spoon, where it comes to rest, stirred
+// round a circle of kStirRadius that passes through that place.
+constexpr int kIngredientCount = 6;
+constexpr Stroke kIngredientDrags[kIngredientCount] = {
+    {MixLayer::kFlourAt, MixLayer::kBowlAt + engine::Vec2(-14, 54)},
+    {MixLayer::kFirstEggAt, MixLayer::kBowlAt + engine::Vec2(-64, -36)},
+    {MixLayer::kSecondEggAt, MixLayer::kBowlAt + engine::Vec2(36, -66)},
+    {MixLayer::kMilkAt, MixLayer::kBowlAt + engine::Vec2(66, 34)},
+    {MixLayer::kFirstOilAt + engine::Vec2(0, 39), MixLayer::kBowlAt + engine::Vec2(106, 14)},
+    {MixLayer::kSecondOilAt, MixLayer::kBowlAt + engine::Vec2(-54, 34)},
+};
+constexpr engine::Vec2 kSpoon = MixLayer::kSpoonAt;
+constexpr float kStirRadius = 110;
+constexpr engine::Vec2 kStirCentre = kSpoon - engine::Vec2(kStirRadius, 0);
+
+// Baking: the swipes up and down the hint hand shows.
+constexpr Stroke kSwipeUp{BakeLayer::kSwipeLow, BakeLayer::kSwipeHigh};
+constexpr Stroke kSwipeDown{BakeLayer::kSwipeHigh, BakeLayer::kSwipeLow};
+
+// Decoration: frosting strokes across the frosting, from left to right and one
+// from its bottom to its top; and the drag of a new specialty, which appears at
+// MakeLayer::kNewItemPosition, onto the cupcake's top.
+constexpr engine::Vec2 kFrosting = MakeLayer::kFrostingPosition;
+constexpr Stroke kFrostingStrokes[] = {
+    {kFrosting + engine::Vec2(-146, -82), kFrosting + engine::Vec2(144, -82)},
+    {kFrosting + engine::Vec2(-156, -12), kFrosting + engine::Vec2(154, 8)},
+    {kFrosting + engine::Vec2(-146, 68), kFrosting + engine::Vec2(144, 88)},
+    {kFrosting + engine::Vec2(-96, 128), kFrosting + engine::Vec2(104, 128)},
+    {kFrosting + engine::Vec2(-16, -132), kFrosting + engine::Vec2(14, 138)},
+};
+constexpr Stroke kNewSpecialtyOntoCake{MakeLayer::kNewItemPosition,
+                                       kFrosting + engine::Vec2(14, 148)};
+
+// Share: three bites into the frosted cupcake, which the share screen shows
+// where decoration left it.
+constexpr engine::Vec2 kBites[] = {
+    kFrosting + engine::Vec2(4, -62),
+    kFrosting + engine::Vec2(64, 8),
+    kFrosting + engine::Vec2(-66, -92),
+};
 
 // The step screens' bar, at its place on a 2:3 window.
 constexpr float kBarButtonInset = BaseLayer::kButtonMargin + BaseLayer::kButtonSize / 2;
@@ -39,7 +107,9 @@ constexpr engine::Vec2 kNext{kDesignWidth - kBarButtonInset,
                              BaseLayer::kBannerHeight + kBarButtonInset};
 constexpr engine::Vec2 kLastPage{kBarButtonInset, kNext.y};  // and the decoration's undo
 constexpr engine::Vec2 kFavoriteButton{
+    // and reset, where a screen has that
     kNext.x, BaseLayer::kBannerHeight + BaseLayer::kUpperRow + BaseLayer::kButtonSize / 2};
+constexpr engine::Vec2 kHome{kNext.x, kDesignHeight - kBarButtonInset};
 
 // The flavor shelves: the picture of `flavor`, with the list back at its top
 // (the first three shelves in view), or scrolled to its end for the last shelf.
@@ -59,6 +129,15 @@ constexpr engine::Vec2 flavorPicture(int flavor) {
                         FlavorPickLayer::kFlavorAboveShelf;
     return {x, y};
 }
+
+// The shelves scrolled to their end: a drag up the middle of the screen by
+// more than the shelves stand out of the table's view.
+constexpr Stroke kShelvesToEnd{kDesignCentre - engine::Vec2(0, 180),
+                               kDesignCentre + engine::Vec2(0, 320)};
+static_assert(kShelvesToEnd.to.y - kShelvesToEnd.from.y >
+                  FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
+                      FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kTableSize.height,
+              "the drag reaches the last shelf");
 
 // Pouring's cup `index` and baking's cupcake `index` (0..5, by rows from the top left).
 constexpr engine::Vec2 cup(int index) {

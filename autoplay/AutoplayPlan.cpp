@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "app/VisibleRect.h"
 #include "autoplay/AutoplayPlaces.h"
@@ -49,6 +50,14 @@ std::string tap(engine::Vec2 at) {
     return line;
 }
 
+// Drags from `stroke.from` to `stroke.to` in `seconds`.
+std::string drag(const places::Stroke& stroke, double seconds) {
+    char line[96];
+    std::snprintf(line, sizeof line, "drag %g %g %g %g %g\n", stroke.from.x, stroke.from.y,
+                  stroke.to.x, stroke.to.y, seconds);
+    return line;
+}
+
 // Splash, home screen (the sound switch off and on again), play, the overlay.
 std::string frontScreens() {
     return "# the splash and the home screen\nwait 1\nscreenshot loading-page\nwait 2.5\n"
@@ -69,7 +78,7 @@ std::string flavorPick(int flavor) {
         flavor = static_cast<int>(std::time(nullptr) % kFlavorCount);
     std::string script = "# the flavor shelves\nwait 3\nscreenshot flavor-pick\n";
     if (places::isOnLastShelf(flavor))
-        script += "drag 320 300 320 800 0.4\nwait 2\nscreenshot flavor-pick-last-shelf\n";
+        script += drag(places::kShelvesToEnd, 0.4) + "wait 2\nscreenshot flavor-pick-last-shelf\n";
     return script + tap(places::flavorPicture(flavor)) + "wait 0.5\n";
 }
 
@@ -86,33 +95,24 @@ std::string pressNext(const Edges& edges) {
 // Mixing: drags the six ingredients into the bowl, then stirs with the spoon
 // in six circles (360 moves of one frame each), looking in half-way.
 std::string mixing(const Edges& edges) {
-    std::string script = R"(# mixing
-wait 0.5
-screenshot mixing
-drag 114 681 300 420 0.5
-wait 0.3
-drag 260 681 250 330 0.4
-wait 0.3
-drag 312 681 350 300 0.4
-wait 0.3
-drag 440 681 380 400 0.5
-wait 0.3
-drag 567 760 420 380 0.5
-wait 0.3
-drag 573 674 260 400 0.5
-wait 0.8
-screenshot mixing-batter
-down 470 262
-)";
-    // Circles of radius 110 that start at the spoon's middle, 6 degrees a move.
-    const double cx = 360, cy = 262, r = 110, pi = 3.14159265358979;
+    std::string script = "# mixing\nwait 0.5\nscreenshot mixing\n";
+    const double seconds[places::kIngredientCount] = {0.5, 0.4, 0.4, 0.5, 0.5, 0.5};
+    for (int i = 0; i < places::kIngredientCount; ++i)
+        script += drag(places::kIngredientDrags[i], seconds[i]) +
+                  (i + 1 < places::kIngredientCount ? "wait 0.3\n" : "wait 0.8\n");
+    script += "screenshot mixing-batter\n";
+    addLine(script, "down %g %g\n", places::kSpoon.x, places::kSpoon.y);
+    // Circles that start at the spoon's middle, 6 degrees a move.
+    const double cx = places::kStirCentre.x, cy = places::kStirCentre.y, r = places::kStirRadius,
+                 pi = 3.14159265358979;
     for (int move = 1; move <= 366; ++move) {
         double angle = move * 6 * pi / 180;
         addLine(script, "move %.1f %.1f\n", cx + r * std::cos(angle), cy + r * std::sin(angle));
         if (move == 200)
             script += "screenshot mixing-stirring\n";
     }
-    script += "up 470 262\nwait 0.8\nscreenshot mixing-done\n";
+    addLine(script, "up %g %g\n", places::kSpoon.x, places::kSpoon.y);
+    script += "wait 0.8\nscreenshot mixing-done\n";
     return script + pressNext(edges);
 }
 
@@ -134,17 +134,13 @@ std::string pouring(const Edges& edges) {
 // dialog, swipes down, touches three cupcakes out and shakes the rest out.
 std::string baking(const Edges& edges) {
     std::string script = "# baking\nwait 0.5\nscreenshot baking-swipe-question\n" +
-                         tap(places::kDialogOk) + R"(wait 0.5
-screenshot baking-swipe-up
-drag 320 300 320 700 0.3
-wait 1.2
+                         tap(places::kDialogOk) + "wait 0.5\nscreenshot baking-swipe-up\n" +
+                         drag(places::kSwipeUp, 0.3) + R"(wait 1.2
 screenshot baking-oven
 wait 1.2
 screenshot baking-cupcakes-done
 )" + tap(places::kDialogOk) +
-                         R"(wait 0.5
-drag 320 700 320 300 0.3
-wait 0.6
+                         "wait 0.5\n" + drag(places::kSwipeDown, 0.3) + R"(wait 0.6
 screenshot baking-pan-out
 )" + tap(places::cupcake(0)) +
                          "wait 0.4\n" + tap(places::cupcake(3)) + "wait 0.4\n" +
@@ -176,18 +172,15 @@ std::string decoration(const Edges& edges) {
     std::string script = "# decoration\nwait 0.5\nscreenshot decoration\n";
     script += tapType(edges, 0) + "screenshot decoration-frosting-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-frosting-chosen\n";
-    script += R"(drag 170 430 460 430 0.5
-drag 160 500 470 520 0.5
-drag 170 580 460 600 0.5
-drag 220 640 420 640 0.4
-drag 300 380 330 650 0.4
-wait 0.3
-screenshot decoration-painted
-)";
+    const double strokeSeconds[] = {0.5, 0.5, 0.5, 0.4, 0.4};
+    for (size_t i = 0; i < std::size(places::kFrostingStrokes); ++i)
+        script += drag(places::kFrostingStrokes[i], strokeSeconds[i]);
+    script += "wait 0.3\nscreenshot decoration-painted\n";
     script += tapType(edges, 3) + tap(places::unitFrame(1)) + "wait 0.5\n";
     script += tapType(edges, 2) + tap(places::unitFrame(2)) +
               "wait 0.5\nscreenshot decoration-stickers\n";
-    script += "drag 200 300 330 660 0.6\nwait 0.3\nscreenshot decoration-sticker-dragged\n";
+    script += drag(places::kNewSpecialtyOntoCake, 0.6) +
+              "wait 0.3\nscreenshot decoration-sticker-dragged\n";
     script += tapType(edges, 4) + "screenshot decoration-background-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.
@@ -199,16 +192,9 @@ screenshot decoration-painted
 // Share: three bites, added to the favorites twice (yes, then ok), back to
 // decorating with the last-page button.
 std::string share(const Edges& edges) {
-    std::string script = R"(# share
-screenshot share
-tap 320 450
-wait 0.3
-tap 380 520
-wait 0.3
-tap 250 420
-wait 0.5
-screenshot share-bitten
-)";
+    std::string script = "# share\nscreenshot share\n" + tap(places::kBites[0]) + "wait 0.3\n" +
+                         tap(places::kBites[1]) + "wait 0.3\n" + tap(places::kBites[2]) +
+                         "wait 0.5\nscreenshot share-bitten\n";
     const engine::Vec2 favorite = edges.bottomRight(places::kFavoriteButton);
     script += press(favorite) + "screenshot share-favorite-question\n";
     script += tap(places::kDialogYes) + "wait 0.6\nscreenshot share-favorite-added\n";
@@ -223,14 +209,10 @@ screenshot share-bitten
 // two favorites: the strip dragged to the second one, which is deleted.
 std::string favoritesGallery() {
     return "# the favorites gallery\nkey back\nwait 0.5\n" + tap(places::kDialogYes) +
-           "wait 4.5\n" + tap(places::kFavorites) + R"(wait 1
-screenshot favorites-gallery
-drag 580 600 240 600 0.4
-wait 0.8
-screenshot favorites-dragged
-)" + tap(places::kDeleteFavorite) +
-           "wait 0.5\nscreenshot favorites-delete-question\n" + tap(places::kDialogYes) +
-           "wait 0.8\nscreenshot favorites-deleted\n";
+           "wait 4.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
+           drag(places::kGalleryToSecond, 0.4) + "wait 0.8\nscreenshot favorites-dragged\n" +
+           tap(places::kDeleteFavorite) + "wait 0.5\nscreenshot favorites-delete-question\n" +
+           tap(places::kDialogYes) + "wait 0.8\nscreenshot favorites-deleted\n";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
+#include "autoplay/AutoplayPlaces.h"
 #include "bench/BenchWindow.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -105,9 +106,12 @@ void measure(benchmark::State& state, const std::function<void(long)>& input,
 // Mixing with the six ingredients in, the spoon held in the bowl.
 MixLayer* stirringMix() {
     MixLayer* mix = show<MixLayer>(MixLayer::scene());
-    const Vec2 starts[] = {{114, 681}, {260, 681}, {312, 681}, {440, 681}, {567, 760}, {573, 674}};
-    for (Vec2 start : starts)
-        drag(at(start.x, start.y), at(314, 366 + start.y - 681));
+    // From where the autoplay takes each ingredient, into the bowl.
+    for (const autoplay::places::Stroke& ingredient : autoplay::places::kIngredientDrags) {
+        Vec2 start = ingredient.from;
+        drag(at(start.x, start.y),
+             at(MixLayer::kBowlAt.x, MixLayer::kBowlAt.y + start.y - MixLayer::kFlourAt.y));
+    }
     frames(40);  // the spoon slides in
     dispatcher()->dispatchTouchBegan(0, mix->getSpoon()->getPosition());
     frames(1);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "autoplay/AutoplayPlaces.h"
 #include "autoplay/AutoplayPlan.h"
 #include "host/Options.h"
 
@@ -13,72 +14,74 @@ namespace host {
 
 namespace {
 
+namespace places = autoplay::places;
+
 struct Point {
-    float x, y;
+    float x = 0, y = 0;
+    Point() = default;
+    Point(float x, float y) : x(x), y(y) {}
+    Point(engine::Vec2 at) : x(at.x), y(at.y) {}  // a place is a point, as it is
 };
 
 // A screen the monkey starts on: where autoplay has brought the round when it
 // takes the screenshot `reachedAt` ("" = at once), and the places a child
-// would touch there, in design coordinates of a 640 x 960 window.
+// would touch there, in design coordinates of a 2:3 window (the autoplay's).
 struct Screen {
     const char* name;
     const char* reachedAt;
     std::vector<Point> spots;
 };
 
-// The step screens' button bar on a 640 x 960 window: next, reset or
-// favorites, last page, home; and the yes / no (or ok) of a dialog.
-const std::vector<Point> kBar = {{578, 162}, {578, 272}, {62, 162}, {578, 898}};
-const std::vector<Point> kDialog = {{411, 406}, {316, 406}, {226, 406}};
+// The step screens' button bar: next, reset or favorites, last page, home;
+// and the yes, ok and no of a dialog.
+const std::vector<Point> kBar = {places::kNext, places::kFavoriteButton, places::kLastPage,
+                                 places::kHome};
+const std::vector<Point> kDialog = {places::kDialogYes, places::kDialogOk, places::kDialogNo};
 
 const std::vector<Screen>& screens() {
+    using engine::Vec2;
+    const Vec2 centre = places::kDesignCentre;
     static const std::vector<Screen> all = {
-        {"LoadingPage", "", {{320, 640}, {320, 480}}},
-        {"HomeLayer", "home", {{319, 192}, {110, 181}, {526, 181}, {67, 896}}},
-        {"FavLayer", "favorites", {{62, 62}, {440, 250}, {320, 480}, {150, 480}, {490, 480}}},
+        {"LoadingPage", "", {centre + Vec2(0, 160), centre}},
+        {"HomeLayer",
+         "home",
+         {places::kPlay, places::kFavorites, HomeLayer::kMoreGamesAt, places::kSoundSwitch}},
+        {"FavLayer",
+         "favorites",
+         {places::kGalleryBack, places::kDeleteFavorite, centre, places::galleryFrame(-1),
+          places::galleryFrame(1)}},
         {"FlavorPickLayer",
          "flavor-pick",
-         {{120, 824},
-          {329, 824},
-          {538, 824},
-          {120, 521},
-          {329, 521},
-          {538, 521},
-          {329, 218},
-          {120, 315}}},
+         {places::flavorPicture(0), places::flavorPicture(1), places::flavorPicture(2),
+          places::flavorPicture(3), places::flavorPicture(4), places::flavorPicture(5),
+          places::flavorPicture(7), places::flavorPicture(6)}},
         {"MixLayer",
          "mixing",
-         {{114, 681},
-          {260, 681},
-          {312, 681},
-          {440, 681},
-          {567, 760},
-          {573, 674},
-          {300, 400},
-          {470, 262},
-          {360, 262}}},
+         {places::kIngredientDrags[0].from, places::kIngredientDrags[1].from,
+          places::kIngredientDrags[2].from, places::kIngredientDrags[3].from,
+          places::kIngredientDrags[4].from, places::kIngredientDrags[5].from,
+          places::kIngredientDrags[0].to, places::kSpoon, places::kStirCentre}},
         {"PourLayer",
          "pouring",
-         {{212, 720}, {428, 506}, {428, 720}, {212, 301}, {212, 506}, {428, 301}}},
+         {places::cup(0), places::cup(3), places::cup(1), places::cup(4), places::cup(2),
+          places::cup(5)}},
         {"BakeLayer",
          "baking-swipe-question",
-         {{316, 406}, {320, 300}, {320, 700}, {212, 720}, {428, 506}, {212, 301}, {428, 301}}},
-        {"CookDoneLayer", "cooling-tray", {{320, 480}, {200, 400}, {440, 560}}},
+         {places::kDialogOk, places::kSwipeUp.from, places::kSwipeUp.to, places::cupcake(0),
+          places::cupcake(3), places::cupcake(4), places::cupcake(5)}},
+        {"CookDoneLayer",
+         "cooling-tray",
+         {centre, centre + Vec2(-120, -80), centre + Vec2(120, 80)}},
         {"DecorationLayer",
          "decoration-frosting-chosen",
-         {{76, 880},
-          {228, 880},
-          {380, 880},
-          {532, 880},
-          {623, 880},
-          {133, 683},
-          {259, 683},
-          {385, 683},
-          {511, 683},
-          {320, 500},
-          {220, 420},
-          {420, 600}}},
-        {"ShareLayer", "share", {{320, 450}, {380, 520}, {250, 420}, {578, 272}, {62, 162}}},
+         {places::typeIcon(0), places::typeIcon(1), places::typeIcon(2), places::typeIcon(3),
+          places::typeIcon(4), places::unitFrame(0), places::unitFrame(1), places::unitFrame(2),
+          places::unitFrame(3), places::kFrosting, places::kFrostingStrokes[0].from,
+          places::kFrostingStrokes[2].to}},
+        {"ShareLayer",
+         "share",
+         {places::kBites[0], places::kBites[1], places::kBites[2], places::kFavoriteButton,
+          places::kLastPage}},
     };
     return all;
 }
@@ -149,7 +152,8 @@ class Monkey {
         } else if (roll < 70) {
             p = (dice_.chance(70) ? kBar : kDialog)[dice_.below(3)];
         } else if (roll < 97) {
-            return {dice_.between(0, 640), dice_.between(0, 960)};
+            return {dice_.between(0, places::kDesignWidth),
+                    dice_.between(0, places::kDesignHeight)};
         } else {
             return {dice_.between(-1e6f, 1e6f), dice_.between(-1e6f, 1e6f)};
         }

@@ -36,10 +36,12 @@ constexpr int kHandZ = 30;
 
 // Where the hint hands show the swipes (from low to high) and the shaking.
 Vec2 swipeLow() {
-    return VisibleRect::getPosition(320, 380, kBorderNone, kBorderNone);
+    return VisibleRect::getPosition(BakeLayer::kSwipeLow.x, BakeLayer::kSwipeLow.y, kBorderNone,
+                                    kBorderNone);
 }
 Vec2 swipeHigh() {
-    return VisibleRect::getPosition(320, 680, kBorderNone, kBorderNone);
+    return VisibleRect::getPosition(BakeLayer::kSwipeHigh.x, BakeLayer::kSwipeHigh.y, kBorderNone,
+                                    kBorderNone);
 }
 
 EventDispatcher* dispatcher() {

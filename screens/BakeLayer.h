@@ -42,6 +42,10 @@ class BakeLayer : public BaseLayer {
     // The cupcakes' centres in the pan, in the design area.
     static constexpr engine::Vec2 kCupCentres[kCupcakeCount] = {{212, 720}, {428, 720}, {212, 506},
                                                                 {428, 506}, {212, 301}, {428, 301}};
+    // The swipes the hint hand shows, between these two places: up into the
+    // oven, and down again to take the pan out (the whole screen takes them).
+    static constexpr engine::Vec2 kSwipeLow{320, 380};
+    static constexpr engine::Vec2 kSwipeHigh{320, 680};
     // A single move step of at least this many points makes a swipe.
     static constexpr float kSwipeStep = 10;
     static constexpr float kBakeSeconds = 2;

@@ -40,22 +40,22 @@ std::string batterFrame(int stage) {
 bool startPlace(int tag, Vec2& place) {
     switch (tag) {
         case MixLayer::kFlourTag:
-            place = {114, 681};
+            place = MixLayer::kFlourAt;
             return true;
         case MixLayer::kMilkTag:
-            place = {440, 681};
+            place = MixLayer::kMilkAt;
             return true;
         case MixLayer::kFirstOilTag:
-            place = {567, 721};
+            place = MixLayer::kFirstOilAt;
             return true;
         case MixLayer::kSecondOilTag:
-            place = {573, 674};
+            place = MixLayer::kSecondOilAt;
             return true;
         case MixLayer::kFirstEggTag:
-            place = {260, 681};
+            place = MixLayer::kFirstEggAt;
             return true;
         case MixLayer::kSecondEggTag:
-            place = {312, 681};
+            place = MixLayer::kSecondEggAt;
             return true;
         default:
             return false;
@@ -107,14 +107,15 @@ bool MixLayer::init() {
     initIngredient();
     // Shows how an ingredient goes into the bowl, until one has gone in.
     HintHand::show(HintHand::Gesture::DragIngredient, this,
-                   VisibleRect::getPosition(114, 681, kBorderNone, kBorderNone),
-                   VisibleRect::getPosition(314, 366, kBorderNone, kBorderNone), kHandZ);
+                   VisibleRect::getPosition(kFlourAt.x, kFlourAt.y, kBorderNone, kBorderNone),
+                   VisibleRect::getPosition(kBowlAt.x, kBowlAt.y, kBorderNone, kBorderNone),
+                   kHandZ);
     return true;
 }
 
-Sprite* MixLayer::addItem(const char* picture, float x, float y, int z, int tag, bool touchable) {
+Sprite* MixLayer::addItem(const char* picture, Vec2 at, int z, int tag, bool touchable) {
     Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(VisibleRect::getPosition(x, y, kBorderNone, kBorderNone));
+    sprite->setPosition(VisibleRect::getPosition(at.x, at.y, kBorderNone, kBorderNone));
     addChild(sprite, z, tag);
     if (touchable) {
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -124,21 +125,22 @@ Sprite* MixLayer::addItem(const char* picture, float x, float y, int z, int tag,
 }
 
 void MixLayer::initUI() {
-    boxes_.pushBack(addItem("ingredient/flour.png", 116, 824, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/egg0.png", 284, 824, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/milk0.png", 432, 824, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/flour.png", 552, 824, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/flour.png", {116, 824}, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/egg0.png", {284, 824}, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/milk0.png", {432, 824}, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/flour.png", {552, 824}, 0, Node::kInvalidTag, false));
 
-    addItem("ingredient/flour_effect.png", 114, 681, 2, kFlourTag, true);
-    addItem("ingredient/egg1.png", 260, 681, 2, kFirstEggTag, true);
-    addItem("ingredient/egg1.png", 312, 681, 2, kSecondEggTag, true);
-    addItem("ingredient/milk_cup.png", 440, 681, 2, kMilkTag, true);
-    addItem("ingredient/oil1.png", 567, 721, 2, kFirstOilTag, true);
-    addItem("ingredient/oil1.png", 573, 674, 2, kSecondOilTag, true);
+    addItem("ingredient/flour_effect.png", kFlourAt, 2, kFlourTag, true);
+    addItem("ingredient/egg1.png", kFirstEggAt, 2, kFirstEggTag, true);
+    addItem("ingredient/egg1.png", kSecondEggAt, 2, kSecondEggTag, true);
+    addItem("ingredient/milk_cup.png", kMilkAt, 2, kMilkTag, true);
+    addItem("ingredient/oil1.png", kFirstOilAt, 2, kFirstOilTag, true);
+    addItem("ingredient/oil1.png", kSecondOilAt, 2, kSecondOilTag, true);
 
-    bowl_ = addItem("ingredient/bowl111.png", 314, 366, 1, kBowlTag, false);
+    bowl_ = addItem("ingredient/bowl111.png", kBowlAt, 1, kBowlTag, false);
     // Waits outside the design area on the right until the batter is made.
-    spoon_ = addItem("ingredient/spoon.png", 1070, 262, 20, kSpoonTag, true);
+    spoon_ =
+        addItem("ingredient/spoon.png", kSpoonAt + Vec2(kSpoonSlideIn, 0), 20, kSpoonTag, true);
 }
 
 void MixLayer::initIngredient() {
@@ -306,10 +308,10 @@ void MixLayer::showMix() {
     batter_ = Sprite::create(batterFrame(2));
     batter_->setPosition(273, 256);
     bowl_->addChild(batter_, 0);
-    spoon_->runAction(MoveBy::create(kSpoonSlide, {-600, 0}));
+    spoon_->runAction(MoveBy::create(kSpoonSlide, {-kSpoonSlideIn, 0}));
     // Shows the spoon going round the bowl, until the child moves it.
     HintHand::show(HintHand::Gesture::Stir, this,
-                   VisibleRect::getPosition(470, 262, kBorderNone, kBorderNone),
+                   VisibleRect::getPosition(kSpoonAt.x, kSpoonAt.y, kBorderNone, kBorderNone),
                    VisibleRect::getPosition(200, 420, kBorderNone, kBorderNone), kHandZ);
 }
 

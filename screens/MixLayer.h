@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/events/EventListener.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/Sprite.h"
 #include "ui/BaseLayer.h"
 
@@ -35,6 +36,19 @@ class MixLayer : public BaseLayer {
     // Degrees the batter turns per spoon move, and in all.
     static constexpr int kStirStep = 2;
     static constexpr int kStirDegrees = 720;
+    // Where the ingredients start and the bowl stands (design coordinates).
+    // The second oil bottle stands over the upper part of the first.
+    static constexpr engine::Vec2 kFlourAt{114, 681};
+    static constexpr engine::Vec2 kFirstEggAt{260, 681};
+    static constexpr engine::Vec2 kSecondEggAt{312, 681};
+    static constexpr engine::Vec2 kMilkAt{440, 681};
+    static constexpr engine::Vec2 kFirstOilAt{567, 721};
+    static constexpr engine::Vec2 kSecondOilAt{573, 674};
+    static constexpr engine::Vec2 kBowlAt{314, 366};
+    // The spoon waits kSpoonSlideIn to the right of kSpoonAt, outside the
+    // design area, and slides in to kSpoonAt once the batter is made.
+    static constexpr engine::Vec2 kSpoonAt{470, 262};
+    static constexpr float kSpoonSlideIn = 600;
     // Boxes by ingredient: the index in boxes_.
     static constexpr int kFlourBox = 0, kEggBox = 1, kMilkBox = 2, kOilBox = 3;
 
@@ -78,7 +92,7 @@ class MixLayer : public BaseLayer {
     // Turns the batter one step while the spoon moves inside the bowl.
     void stir();
     void stopStirSound();
-    engine::Sprite* addItem(const char* picture, float x, float y, int z, int tag, bool touchable);
+    engine::Sprite* addItem(const char* picture, engine::Vec2 at, int z, int tag, bool touchable);
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> itemListener_;
     engine::Sprite* bowl_ = nullptr;

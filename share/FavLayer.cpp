@@ -44,9 +44,10 @@ bool FavLayer::init() {
     addChild(VisibleRect::createFullScreenPicture("start/favorite bg 768x1136.jpg"));
 
     Button* back = Button::create("start/btn_last.png", "", "");
-    back->setFallbackSize({104, 104});  // still a button if its picture is damaged
+    back->setFallbackSize({kBackSize, kBackSize});  // still a button if its picture is damaged
     back->setAnchorPoint({0, 0});
-    back->setPosition(VisibleRect::getButtonPosition(10, 10, kBorderLeft, kBorderBottom));
+    back->setPosition(
+        VisibleRect::getButtonPosition(kBackMargin, kBackMargin, kBorderLeft, kBorderBottom));
     back->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(back, 10, kBackBtnTag);
 

@@ -19,6 +19,9 @@ class ScaleScrollView;
 class FavLayer : public engine::Layer, public DialogCallback {
   public:
     static constexpr int kBackBtnTag = 205;
+    // The back button: kBackSize, kBackMargin in from the bottom left corner.
+    static constexpr float kBackSize = 104;
+    static constexpr float kBackMargin = 10;
     static constexpr int kExportBtnTag = 212;
     static constexpr int kExportNoticeTag = 213;
     static constexpr int kDialogTag = Dialog::kTag;

@@ -25,15 +25,15 @@ using namespace engine;
 namespace {
 
 constexpr intptr_t kDeleteQuestion = 108;
-constexpr float kStripHeight = 700;
-constexpr float kFrameY = 350;
-constexpr float kFirstFrameX = 350;
+constexpr float kStripHeight = ScaleScrollView::kStripSize.height;
+constexpr float kFrameY = ScaleScrollView::kFirstFrameAt.y;
+constexpr float kFirstFrameX = ScaleScrollView::kFirstFrameAt.x;
 // The frames are largest at this world x and lose 0.1 of scale for every
 // 0.35 picture widths of distance from it.
 constexpr float kFocusX = 420;
 constexpr float kMaxScale = 1.3f;
 constexpr float kSnapSeconds = 0.2f;
-constexpr float kViewWidth = 800;
+constexpr float kViewWidth = ScaleScrollView::kStripSize.width;
 // Half the widest a frame gets (the big frame, 430 wide, at the largest scale).
 constexpr float kFrameReach = 430 * kMaxScale / 2;
 // Frames beyond the view on each side whose pictures are kept ready.
@@ -108,7 +108,7 @@ void ScaleScrollView::initScroll() {
     scrollView_->setDelegate(this);
     scrollView_->setDirection(ScrollView::Direction::Horizontal);
     scrollView_->setContainer(container_);
-    scrollView_->setPosition(-40, 100);
+    scrollView_->setPosition(kStripPosition);
     scrollView_->setBounceable(false);
     addChild(scrollView_);
 

@@ -34,6 +34,10 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kDeleteBtnTag = 211;
     static constexpr int kDialogTag = Dialog::kTag;
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
+    // The strip's view in the carousel, and the first frame's centre on the strip.
+    static constexpr engine::Vec2 kStripPosition{-40, 100};
+    static constexpr engine::Size kStripSize{800, 700};
+    static constexpr engine::Vec2 kFirstFrameAt{350, 350};
     // Centred under the big frame (x 95..525, y 120..780), so that it covers no picture.
     static constexpr engine::Vec2 kDeleteBtnPosition{310, 60};
 

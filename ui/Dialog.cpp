@@ -18,8 +18,8 @@ using namespace engine;
 
 namespace {
 constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
-constexpr float kPopupWidth = 208, kPopupHeight = 277;  // the popup's logical size
-constexpr float kPictureWidth = 416;                    // the popup picture's width
+constexpr float kPopupWidth = Dialog::kPopupSize.width, kPopupHeight = Dialog::kPopupSize.height;
+constexpr float kPictureWidth = 416;  // the popup picture's width
 }  // namespace
 
 Dialog* Dialog::create(Size size, void* userData, int buttons) {
@@ -32,7 +32,7 @@ Dialog* Dialog::create(Size size, void* userData, int buttons) {
 }
 
 Dialog* Dialog::open(Node* parent, DialogCallback* listener, const DialogRequest& request) {
-    Dialog* dialog = create({408, 227}, reinterpret_cast<void*>(request.userData), request.buttons);
+    Dialog* dialog = create(kOpenSize, reinterpret_cast<void*>(request.userData), request.buttons);
     dialog->setContentText(request.text);
     dialog->setPositiveBtnText("");
     dialog->setNegativeBtnText("");
@@ -96,7 +96,7 @@ bool Dialog::init() {
         makeButton(buttons_ == 1 ? "dialog/ui02_btn_ok.png" : "dialog/ui02_btn_no.png",
                    kNegativeValue, {0, 0, 0}, &negativeLabel_);
     menu_ = buttons_ == 1 ? Menu::create({negative}) : Menu::create({negative, positive});
-    menu_->alignItemsHorizontallyWithPadding(40);
+    menu_->alignItemsHorizontallyWithPadding(kButtonPadding);
     menu_->setPosition(size_.width / 2, size_.height * 0.2f);
     popup->addChild(menu_, 88);
 
@@ -119,9 +119,9 @@ MenuItemImage* Dialog::makeButton(const char* picture, int value, Color3B textCo
                                   Label** label) {
     MenuItemImage* item =
         MenuItemImage::create(picture, picture, "", [this](Ref* sender) { onClick(sender); });
-    item->setFallbackSize({150, 96});  // still a button if its picture is damaged
+    item->setFallbackSize(kButtonSize);  // still a button if its picture is damaged
     item->setUserValue(value);
-    item->setAnchorPoint({0.5f, 0.3f});
+    item->setAnchorPoint(kButtonAnchor);
     Size box = item->getContentSize();
     *label = Label::createWithTTF("", kFont, 30);
     (*label)->setDimensions(box);

@@ -82,6 +82,29 @@ class Dialog : public engine::ColorLayer {
     engine::Node* getContentLayer() const { return contentLayer_; }
 
     static constexpr int kTag = 129;  // the tag open() gives unless asked otherwise
+    // The layout of a dialog from open(): its box, the popup's logical size (the
+    // popup placed by the visible area's size, in its middle row), the answer
+    // buttons (the size of their pictures, each anchored kButtonAnchor) in a row
+    // kButtonPadding apart.
+    static constexpr engine::Size kOpenSize{408, 227};
+    static constexpr engine::Size kPopupSize{208, 277};
+    static constexpr engine::Size kButtonSize{150, 96};
+    static constexpr float kButtonPadding = 40;
+    static constexpr engine::Vec2 kButtonAnchor{0.5f, 0.3f};
+    // The middle of answer `index` (0: "no" or "ok", 1: "yes") of a dialog from
+    // open() with `buttons` buttons, on a visible area of `visible` points.
+    static constexpr engine::Vec2 answerAt(engine::Size visible, int buttons, int index) {
+        // The menu sits in the popup's box, whose centre is the popup's place.
+        engine::Vec2 popup{(visible.width - kPopupSize.width) / 2 - kPopupSize.width / 2,
+                           visible.height / 2 - kPopupSize.height / 2};
+        engine::Vec2 menu = popup + engine::Vec2(kOpenSize.width / 2, kOpenSize.height * 0.2f);
+        float row = kButtonSize.width * static_cast<float>(buttons) +
+                    kButtonPadding * static_cast<float>(buttons - 1);
+        return {menu.x - row / 2 +
+                    (kButtonSize.width + kButtonPadding) * static_cast<float>(index) +
+                    kButtonSize.width / 2,
+                menu.y + (0.5f - kButtonAnchor.y) * kButtonSize.height};
+    }
     static constexpr int kNegativeValue = 1;
     static constexpr int kPositiveValue = 99;
 

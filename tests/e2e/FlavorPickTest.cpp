@@ -57,9 +57,13 @@ TEST(FlavorPick, BackOnTheShelvesAsksToStartOverAndYesGoesHomeThroughTheOverlay)
     std::string folder = e2e::makeTempFolder();
     std::string path = folder + "/back.txt";
     // Play, the overlay, the showcase scroll; back, yes, the overlay again.
-    std::ofstream(path) << "wait 3.5\ntap 319 192\nwait 7\nkey back\nwait 0.3\n"
-                           "screenshot question\ntap 411 406\nwait 1\nscreenshot overlay\n"
-                           "wait 5\nquit\n";
+    char script[160];
+    std::snprintf(script, sizeof script,
+                  "wait 3.5\ntap %g %g\nwait 7\nkey back\nwait 0.3\n"
+                  "screenshot question\ntap %g %g\nwait 1\nscreenshot overlay\nwait 5\nquit\n",
+                  autoplay::places::kPlay.x, autoplay::places::kPlay.y,
+                  autoplay::places::kDialogYes.x, autoplay::places::kDialogYes.y);
+    std::ofstream(path) << script;
     e2e::Run run = e2e::runGame({"--trace", "--script", path, "--screenshots", folder});
     EXPECT_EQ(run.status, 0) << run.output;
     size_t shelves = run.output.find("scene FlavorPickLayer");

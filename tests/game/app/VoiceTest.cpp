@@ -26,6 +26,7 @@
 #include "screens/BakeLayer.h"
 #include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
+#include "screens/MixLayer.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
@@ -132,10 +133,10 @@ class VoiceTest : public testsupport::HeadlessGame {
         touchUp(p.x, p.y);
     }
     void mixAll() {
-        const Vec2 starts[] = {{114, 681}, {260, 681}, {312, 681},
-                               {440, 681}, {567, 721}, {573, 674}};
+        const Vec2 starts[] = {MixLayer::kFlourAt, MixLayer::kFirstEggAt, MixLayer::kSecondEggAt,
+                               MixLayer::kMilkAt,  MixLayer::kFirstOilAt, MixLayer::kSecondOilAt};
         for (Vec2 start : starts)
-            drag(start, {314, 366}, 6);
+            drag(start, MixLayer::kBowlAt, 6);
     }
     void goToShare() {
         go(&GameMaster::goToDecorationLayer);

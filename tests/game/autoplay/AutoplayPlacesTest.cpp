@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "app/AudioController.h"
 #include "autoplay/AutoplayPlaces.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
+#include "screens/BakeLayer.h"
+#include "screens/MixLayer.h"
+#include "share/FavLayer.h"
+#include "share/FavManager.h"
+#include "share/ScaleScrollView.h"
+#include "share/ShareLayer.h"
 #include "tests/game/decoration/DecorationScreen.h"
 
 using namespace engine;
@@ -53,6 +63,7 @@ TEST_F(AutoplayPlacesTest, HomeButtonsAndTheDialogsAnswers) {
     Dialog* message = Dialog::open(home, &listener, {2, "!", 1, 130});
     step(0.1f);
     EXPECT_TRUE(covers(question->getMenu()->getChildren()[1], places::kDialogYes));
+    EXPECT_TRUE(covers(question->getMenu()->getChildren()[0], places::kDialogNo));
     EXPECT_TRUE(covers(message->getMenu()->getChildren()[0], places::kDialogOk));
 }
 
@@ -64,6 +75,86 @@ TEST_F(AutoplayPlacesTest, TheStepScreensBar) {
     EXPECT_TRUE(covers(screen->getChildByTag(BaseLayer::kNextTag), places::kNext));
     EXPECT_TRUE(covers(screen->getChildByTag(BaseLayer::kLastPageTag), places::kLastPage));
     EXPECT_TRUE(covers(screen->getChildByTag(BaseLayer::kFavoritesTag), places::kFavoriteButton));
+    EXPECT_TRUE(covers(screen->getChildByTag(BaseLayer::kResetTag), places::kFavoriteButton));
+    EXPECT_TRUE(covers(screen->getChildByTag(BaseLayer::kHomeTag), places::kHome));
+}
+
+// Each drag takes the ingredient it means (the first oil bottle too, under the
+// second) and drops it into the bowl; the spoon comes to rest under the finger
+// and its whole circle stays inside the bowl.
+TEST_F(AutoplayPlacesTest, TheMixingsDragsPutEachIngredientIntoTheBowlAndTheSpoonStirsThere) {
+    GameMaster::getInstance()->goToMixLayer();
+    frame();
+    auto* mix = runningLayer<MixLayer>();
+    ASSERT_NE(mix, nullptr);
+    const int tags[places::kIngredientCount] = {MixLayer::kFlourTag,     MixLayer::kFirstEggTag,
+                                                MixLayer::kSecondEggTag, MixLayer::kMilkTag,
+                                                MixLayer::kFirstOilTag,  MixLayer::kSecondOilTag};
+    for (int i = 0; i < places::kIngredientCount; ++i) {
+        Node* ingredient = mix->getChildByTag(tags[i]);
+        ASSERT_NE(ingredient, nullptr) << i;
+        EXPECT_TRUE(covers(ingredient, places::kIngredientDrags[i].from)) << i;
+        drag(places::kIngredientDrags[i].from, places::kIngredientDrags[i].to);
+        EXPECT_EQ(ingredient->getTag(), MixLayer::kUsedTag) << i;  // taken, and in the bowl
+    }
+    EXPECT_EQ(mix->getAddedCount(), 7);  // the batter is made
+    step(1);                             // the spoon slides in
+    EXPECT_TRUE(covers(mix->getSpoon(), places::kSpoon));
+    Rect bowl = mix->getBowl()->getBoundingBox();
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        float angle = static_cast<float>(degrees) * 3.14159265f / 180;
+        Vec2 at = places::kStirCentre + Vec2(places::kStirRadius * std::cos(angle),
+                                             places::kStirRadius * std::sin(angle));
+        EXPECT_TRUE(bowl.containsPoint(at)) << degrees;
+    }
+}
+
+// The swipes close the oven and take the pan out; "ok" closes each message.
+TEST_F(AutoplayPlacesTest, TheBakingsSwipesAndAnswers) {
+    GameMaster::getInstance()->goToBakeLayer();
+    frame();
+    step(0.1f);
+    auto* bake = runningLayer<BakeLayer>();
+    ASSERT_NE(bake, nullptr);
+    auto* question = static_cast<Dialog*>(bake->getChildByTag(BakeLayer::kSwipeInDialogTag));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(covers(question->getMenu()->getChildren()[0], places::kDialogOk));
+    answerDialog(question, 0);
+    drag(places::kSwipeUp.from, places::kSwipeUp.to, 18);
+    EXPECT_EQ(bake->getSwipeState(), BakeLayer::kBaking);
+    step(BakeLayer::kBakeSeconds + 0.2f);
+    auto* done = static_cast<Dialog*>(bake->getChildByTag(BakeLayer::kDoneDialogTag));
+    ASSERT_NE(done, nullptr);
+    step(0.1f);
+    EXPECT_TRUE(covers(done->getMenu()->getChildren()[0], places::kDialogOk));
+    answerDialog(done, 0);
+    drag(places::kSwipeDown.from, places::kSwipeDown.to, 18);
+    EXPECT_NE(bake->getChildByTag(BakeLayer::kPanTag), nullptr);
+}
+
+// The gallery's back button; the drag rests the strip on the second picture,
+// whose delete button is then where the autoplay taps it.
+TEST_F(AutoplayPlacesTest, TheGallerysBackDragAndDelete) {
+    for (int n : {0, 1}) {
+        ASSERT_TRUE(testsupport::writePicture(dataDir() + "favImage_" + std::to_string(n) + ".png",
+                                              640, 960, {220, 40, 40, 255}));
+    }
+    Settings::getInstance()->setIntegerForKey("fileNumber", 2);
+    FavManager::getInstance()->init();
+    GameMaster::getInstance()->goToFavLayer();
+    frame();
+    auto* gallery = runningLayer<FavLayer>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_TRUE(covers(gallery->getChildByTag(FavLayer::kBackBtnTag), places::kGalleryBack));
+    ScaleScrollView* carousel = gallery->getScaleScrollView();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_EQ(carousel->getFrames().size(), 2u);
+    EXPECT_TRUE(covers(carousel->getFrames()[1], places::galleryFrame(1)));
+    drag(places::kGalleryToSecond.from, places::kGalleryToSecond.to, 20);
+    step(0.5f);
+    EXPECT_EQ(carousel->getCurIdx(), 1);
+    EXPECT_TRUE(carousel->getDeleteBtn()->isVisible());
+    EXPECT_TRUE(covers(carousel->getDeleteBtn(), places::kDeleteFavorite));
 }
 
 TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
@@ -86,6 +177,40 @@ TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
     }
 }
 
+// The frosting strokes and the bites lie on the frosting, on the decoration
+// screen and on the share screen; the sticker drag takes the new specialty
+// onto the frosting.
+TEST_F(DecorationLayerTest, TheAutoplaysStrokesStickerAndBitesLieOnTheCupcake) {
+    tapType(kFrosting);
+    tapUnit(1);
+    Node* frosting = make_->getFrosting();
+    for (const places::Stroke& stroke : places::kFrostingStrokes) {
+        EXPECT_TRUE(covers(frosting, stroke.from)) << stroke.from.x << "," << stroke.from.y;
+        EXPECT_TRUE(covers(frosting, stroke.to)) << stroke.to.x << "," << stroke.to.y;
+    }
+    tapType(kSpecialty);
+    tapUnit(1);
+    tapType(kSprinkles);
+    tapUnit(2);
+    // The specialty lies above the sprinkle, which sits in the eat layer.
+    Node* specialty = nullptr;
+    for (Node* decoration : make_->getDecorations())
+        specialty = decoration->getParent() == make_ ? decoration : specialty;
+    ASSERT_NE(specialty, nullptr);
+    EXPECT_TRUE(covers(specialty, places::kNewSpecialtyOntoCake.from));
+    EXPECT_TRUE(covers(frosting, places::kNewSpecialtyOntoCake.to));
+    drag(places::kNewSpecialtyOntoCake.from, places::kNewSpecialtyOntoCake.to);
+    EXPECT_LT(specialty->getPosition().distance(places::kNewSpecialtyOntoCake.to), 1);
+
+    press(screen_->getNextBtn());
+    ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
+    frame();
+    auto* shared = dynamic_cast<MakeLayer*>(GameMaster::getInstance()->getMakeNode());
+    ASSERT_NE(shared, nullptr);
+    for (Vec2 bite : places::kBites)
+        EXPECT_TRUE(covers(shared->getFrosting(), bite)) << bite.x << "," << bite.y;
+}
+
 TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
     GameMaster::getInstance()->goToFlavorPickLayer();
     frame();
@@ -100,7 +225,7 @@ TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
     int firstOnLastShelf = FlavorPickLayer::kFlavorsPerRow * (FlavorPickLayer::kRowCount - 1);
     for (int flavor = 0; flavor < firstOnLastShelf; ++flavor)
         EXPECT_TRUE(covers(picture(flavor), places::flavorPicture(flavor))) << flavor;
-    drag({320, 300}, {320, 800}, 20);  // the autoplay's scroll to the end
+    drag(places::kShelvesToEnd.from, places::kShelvesToEnd.to, 20);  // the autoplay's scroll
     step(2);
     for (int flavor = firstOnLastShelf; flavor < Config::kFlavorCount; ++flavor) {
         EXPECT_TRUE(places::isOnLastShelf(flavor));

@@ -23,11 +23,14 @@ struct Ingredient {
     Vec2 start;
 };
 const Ingredient kIngredients[] = {
-    {MixLayer::kFlourTag, {114, 681}},     {MixLayer::kFirstEggTag, {260, 681}},
-    {MixLayer::kSecondEggTag, {312, 681}}, {MixLayer::kMilkTag, {440, 681}},
-    {MixLayer::kFirstOilTag, {567, 721}},  {MixLayer::kSecondOilTag, {573, 674}},
+    {MixLayer::kFlourTag, MixLayer::kFlourAt},
+    {MixLayer::kFirstEggTag, MixLayer::kFirstEggAt},
+    {MixLayer::kSecondEggTag, MixLayer::kSecondEggAt},
+    {MixLayer::kMilkTag, MixLayer::kMilkAt},
+    {MixLayer::kFirstOilTag, MixLayer::kFirstOilAt},
+    {MixLayer::kSecondOilTag, MixLayer::kSecondOilAt},
 };
-constexpr Vec2 kBowlCentre{314, 366};
+constexpr Vec2 kBowlCentre = MixLayer::kBowlAt;
 
 size_t countOf(const std::string& sound) {
     const auto& started = AudioEngine::getInstance()->startedEffects();
@@ -103,7 +106,7 @@ TEST_F(MixLayerTest, AnIngredientCountsOnlyWhenItsMiddleIsInsideTheBowl) {
         EXPECT_EQ(flour->isVisible(), !c.added) << c.drop.y;
         EXPECT_EQ(mix_->getAddedCount(), c.added ? 1 : 0) << c.drop.y;
         if (!c.added) {
-            EXPECT_EQ(flour->getPosition(), Vec2(114, 681));  // back at once
+            EXPECT_EQ(flour->getPosition(), MixLayer::kFlourAt);  // back at once
         }
     }
     EXPECT_EQ(item(MixLayer::kFlourTag)->getTag(), MixLayer::kUsedTag);
@@ -279,7 +282,7 @@ TEST_F(MixLayerTest, HintHandsShowTheDragAndTheStirringUntilTheChildHasDoneThem)
     HintHand* hand = HintHand::shown(HintHand::Gesture::DragIngredient);
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getParent(), mix_);
-    EXPECT_EQ(hand->getPosition(), Vec2(114, 681));  // on the flour, going to the bowl
+    EXPECT_EQ(hand->getPosition(), MixLayer::kFlourAt);  // on the flour, going to the bowl
     step(1.3f);
     EXPECT_NEAR(hand->getPosition().y, kBowlCentre.y, 1);
 
