@@ -12,8 +12,8 @@ namespace engine {
 class Scene;
 }
 
-// The first step of a round: the twelve flavors as pictures on four shelves of
-// a vertically scrolling list, three a shelf. A tap on a picture stores that
+// The first step of a round: each flavor as a picture on the shelves of a
+// vertically scrolling list, three a shelf. A tap on a picture stores that
 // flavor in GameMaster and goes on to mixing. Right after the screen starts,
 // the list runs down to its last shelf and back up once, to show there is more.
 // None of the button bar is shown; the back key asks to start over.
@@ -49,12 +49,12 @@ class FlavorPickLayer : public BaseLayer,
     void onEnter() override;
     void onExit() override;
 
-    // Collects the twelve flavor pictures; leaves GameMaster's flavor at 11.
+    // Collects every flavor's picture; leaves GameMaster's flavor at the last one.
     void initFlavor();
     // Builds the shelves' table.
     void initFlavorSelView();
 
-    // Table data source: four rows, the last one taller; cells built anew on every request.
+    // Table data source: kRowCount rows, the last one taller; cells built anew on every request.
     engine::Size cellSizeAt(engine::TableView* table, int index) override;
     int numberOfCells(engine::TableView* table) override;
     engine::TableViewCell* cellAt(engine::TableView* table, int index) override;

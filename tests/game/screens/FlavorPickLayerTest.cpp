@@ -29,7 +29,7 @@ class FlavorPickLayerTest : public testsupport::HeadlessGame {
     }
     // The world centre of flavor `flavor`'s picture (its row must be in view).
     Vec2 pictureCentre(int flavor) {
-        TableViewCell* cell = table_->getCell(flavor / 3);
+        TableViewCell* cell = table_->getCell(flavor / FlavorPickLayer::kFlavorsPerRow);
         EXPECT_NE(cell, nullptr) << flavor;
         Node* picture = cell ? cell->getChildByTag(flavor) : nullptr;
         EXPECT_NE(picture, nullptr) << flavor;
@@ -44,18 +44,24 @@ class FlavorPickLayerTest : public testsupport::HeadlessGame {
     RETableView* table_ = nullptr;
 };
 
-TEST_F(FlavorPickLayerTest, BuildsTwelveFlavorsOnFourShelvesAndShowsNoButton) {
-    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);  // left by building the list
-    ASSERT_EQ(screen_->getFlavorNames().size(), 12u);
-    for (int f = 0; f < 12; ++f) {
+constexpr int kLastFlavor = Config::kFlavorCount - 1;
+
+TEST_F(FlavorPickLayerTest, BuildsEveryFlavorOnShelvesOfThreeAndShowsNoButton) {
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), kLastFlavor);  // left by building the list
+    ASSERT_EQ(screen_->getFlavorNames().size(), static_cast<size_t>(Config::kFlavorCount));
+    for (int f = 0; f < Config::kFlavorCount; ++f) {
         std::string name = Config::getFlavorName(f);
         EXPECT_EQ(screen_->getFlavorNames()[f]->value(), "flavor/" + name + "/" + name + ".png");
     }
-    EXPECT_EQ(table_->getNumberOfCells(), 4);
-    EXPECT_EQ(table_->getContainer()->getContentSize(), Size(768, 1412));
+    const int shelves = (Config::kFlavorCount + 2) / 3;
+    EXPECT_EQ(FlavorPickLayer::kRowCount, shelves);
+    EXPECT_EQ(table_->getNumberOfCells(), shelves);
+    // Shelves of 303 and a last one of 503 (four for twelve flavors: 1412).
+    const float height = 303.f * (shelves - 1) + 503;
+    EXPECT_EQ(table_->getContainer()->getContentSize(), Size(768, height));
     EXPECT_EQ(table_->getViewSize(), Size(768, 1009));
     EXPECT_EQ(table_->getPosition(), Vec2(-60, 0));
-    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));  // the first shelf at the top
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, 1009 - height));  // the first shelf at the top
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(screen_));
     for (Button* button :
          {screen_->getNextBtn(), screen_->getResetBtn(), screen_->getLastBtn(),
@@ -111,9 +117,9 @@ TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
 
 INSTANTIATE_TEST_SUITE_P(Shelves, FlavorPickTapTest,
                          ::testing::Values(FlavorTap{6, false},  // left of the third shelf
-                                           FlavorTap{10, true},  // middle of the last shelf
+                                           FlavorTap{10, true},  // middle of the fourth shelf
                                            FlavorTap{0, false}, FlavorTap{5, false},
-                                           FlavorTap{11, true}),
+                                           FlavorTap{kLastFlavor, true}),
                          [](const auto& info) {
                              return "Flavor" + std::to_string(info.param.flavor);
                          });
@@ -127,7 +133,7 @@ TEST_F(FlavorPickLayerTest, DragsAndTouchesBesideThePicturesChooseNothing) {
     Vec2 three = pictureCentre(3), four = pictureCentre(4);
     tap((three.x + four.x) / 2, three.y);
     tap(four.x, four.y - 112);
-    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), kLastFlavor);
     EXPECT_EQ(runningLayer<FlavorPickLayer>(), screen_);
 }
 
