@@ -10,11 +10,9 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "ui/Dialog.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -51,16 +49,6 @@ class BakeLayerTest : public testsupport::HeadlessGame {
         bake_ = runningLayer<BakeLayer>();
         ASSERT_NE(bake_, nullptr);
     }
-    // Taps the one button of the information dialog with child tag `tag`.
-    void closeDialog(int tag) {
-        auto* dialog = static_cast<Dialog*>(bake_->getChildByTag(tag));
-        ASSERT_NE(dialog, nullptr) << tag;
-        Node* ok = dialog->getMenu()->getChildren()[0];
-        Size size = ok->getContentSize();
-        Vec2 centre = ok->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-        step(0.3f);
-    }
     // A swipe of `moves` equal steps of `dy` from the middle of the screen.
     void swipe(float dy, int moves = 5) {
         Vec2 p{320, 480};
@@ -73,10 +61,10 @@ class BakeLayerTest : public testsupport::HeadlessGame {
     }
     // From the swipe-in dialog to the pan out of the oven.
     void takeThePanOut() {
-        closeDialog(BakeLayer::kSwipeInDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
         swipe(20);
         step(2.1f);
-        closeDialog(BakeLayer::kDoneDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
         swipe(-20);
         ASSERT_EQ(bake_->getCupcakes().size(), 6u);
     }
@@ -105,7 +93,7 @@ TEST_F(BakeLayerTest, OnlyAFastUpwardStepPutsThePanInAfterTheFirstDialog) {
     swipe(30);  // the dialog is still up: nothing is armed
     EXPECT_EQ(bake_->getSwipeState(), BakeLayer::kSwipeNone);
 
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     ASSERT_NE(bake_->getArrowTop(), nullptr);
     EXPECT_EQ(bake_->getArrowTop()->getPosition(), Vec2(592, 661));
 
@@ -129,7 +117,7 @@ TEST_F(BakeLayerTest, OnlyAFastUpwardStepPutsThePanInAfterTheFirstDialog) {
 }
 
 TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     swipe(20);
     double released = director()->getTotalTime();
     Node* window = nullptr;
@@ -165,20 +153,20 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
 // touch the cupcakes.
 TEST_F(BakeLayerTest, WithoutAShakeTheHintAsksOnlyForTouches) {
     Device::setShakeAvailable(false);
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     swipe(20);
     step(2.1f);
-    closeDialog(BakeLayer::kDoneDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
     swipe(-20);
     Device::setShakeAvailable(true);
     EXPECT_TRUE(shows(bake_->getHintSprite(), "hint/Touch the cupcakes.png"));
 }
 
 TEST_F(BakeLayerTest, ADownwardSwipeTakesOutThePanWithSixCupcakesOfTheFlavor) {
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     swipe(20);
     step(2.1f);
-    closeDialog(BakeLayer::kDoneDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
     EXPECT_EQ(bake_->getTag(), BakeLayer::kAcceptsDownTag);
     ASSERT_NE(bake_->getArrowBottom(), nullptr);
     swipe(20);  // up: ignored now
@@ -317,7 +305,7 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
         HintHand::resetAll();
         open();
         EXPECT_FALSE(shown(Gesture::SwipeUp)) << "not while the message is open";
-        closeDialog(BakeLayer::kSwipeInDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
         ASSERT_TRUE(shown(Gesture::SwipeUp));
         HintHand* up = HintHand::shown(Gesture::SwipeUp);
         float low = up->getPositionY();
@@ -329,7 +317,7 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
         EXPECT_FALSE(shown(Gesture::SwipeUp));
         step(2.1f);
         EXPECT_FALSE(shown(Gesture::SwipeDown)) << "not while the message is open";
-        closeDialog(BakeLayer::kDoneDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
         EXPECT_TRUE(shown(Gesture::SwipeDown));
         swipe(-20);
         EXPECT_FALSE(shown(Gesture::SwipeDown));
@@ -341,7 +329,7 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
         EXPECT_FALSE(shown(Gesture::Shake)) << (byShaking ? "shaken" : "touched");
     }
     open();  // every gesture done once: no hands
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     EXPECT_FALSE(shown(Gesture::SwipeUp));
 }
 
