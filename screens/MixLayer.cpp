@@ -123,10 +123,10 @@ Sprite* MixLayer::addItem(const char* picture, float x, float y, int z, int tag,
 }
 
 void MixLayer::initUI() {
-    boxes_.pushBack(addItem("ingredient/flour.png", 116, 824, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/egg0.png", 284, 824, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/milk0.png", 432, 824, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/flour.png", 552, 824, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(addItem("ingredient/flour.png", 116, 824, 0, kFirstBoxTag + kFlourBox, false));
+    boxes_.pushBack(addItem("ingredient/egg0.png", 284, 824, 0, kFirstBoxTag + kEggBox, false));
+    boxes_.pushBack(addItem("ingredient/milk0.png", 432, 824, 0, kFirstBoxTag + kMilkBox, false));
+    boxes_.pushBack(addItem("ingredient/flour.png", 552, 824, 0, kFirstBoxTag + kOilBox, false));
 
     addItem("ingredient/flour_effect.png", 114, 681, 2, kFlourTag, true);
     addItem("ingredient/egg1.png", 260, 681, 2, kFirstEggTag, true);
@@ -146,7 +146,7 @@ void MixLayer::initIngredient() {
         Vec2 place;
         int z;
     };
-    const Content contents[] = {
+    const Content contents[kContentCount] = {
         {"ingredient/egg_effect.png", {199, 277}, 2},  // first egg
         {"ingredient/egg_effect.png", {235, 136}, 2},  // second egg
         {"ingredient/oil_effect.png", {306, 392}, 2},  // second oil bottle
@@ -157,7 +157,8 @@ void MixLayer::initIngredient() {
     for (const Content& content : contents) {
         Sprite* sprite = Sprite::create(content.picture);
         sprite->setPosition(content.place);
-        bowl_->addChild(sprite, content.z);
+        bowl_->addChild(sprite, content.z,
+                        kFirstContentTag + static_cast<int>(bowlContents_.size()));
         bowlContents_.pushBack(sprite);
     }
     for (Sprite* sprite : bowlContents_)
@@ -304,7 +305,7 @@ void MixLayer::showMix() {
     setHint("hint/Stir the batter.png");
     batter_ = Sprite::create(batterFrame(2));
     batter_->setPosition(273, 256);
-    bowl_->addChild(batter_, 0);
+    bowl_->addChild(batter_, 0, kBatterTag);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {-600, 0}));
     // Shows the spoon going round the bowl, until the child moves it.
     HintHand::show(HintHand::Gesture::Stir, this,

@@ -17,6 +17,7 @@
 #include "platform/AdLoadingLayerBase.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -29,10 +30,15 @@ TEST_F(DecorationLayerTest, LaysOutTheCupcakeTheStripAndTheButtons) {
     EXPECT_NE(make_->getEatLayer(), nullptr);
     EXPECT_EQ(DecorationLayer::getTypeSelView()->getLocalZOrder(), 101);
     EXPECT_EQ(DecorationLayer::getTypeSelView()->getPosition(), Vec2(0, 960));
-    EXPECT_TRUE(screen_->getNextBtn()->isVisible());
-    EXPECT_TRUE(screen_->getResetBtn()->isVisible());
-    EXPECT_EQ(screen_->getNextBtn()->getLocalZOrder(), 102);  // above the open panel
-    EXPECT_EQ(screen_->getResetBtn()->getLocalZOrder(), 102);
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
+    EXPECT_TRUE(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag)->isVisible());
+    EXPECT_EQ(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->getLocalZOrder(),
+        102);  // above the open panel
+    EXPECT_EQ(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag)->getLocalZOrder(),
+        102);
     EXPECT_EQ(screen_->getUnitSelView(), nullptr);
 }
 
@@ -41,13 +47,15 @@ TEST_F(DecorationLayerTest, NextIsLockedForAMomentAfterTheScreenAppears) {
     frame();
     auto* fresh = runningLayer<DecorationLayer>();
     ASSERT_NE(fresh, nullptr);
-    press(fresh->getNextBtn());
+    press(testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag));
     frame();
     EXPECT_EQ(AdLoadingLayerBase::current(), nullptr);  // nothing moved on
-    EXPECT_FALSE(fresh->getNextBtn()->isTouchEnabled());
+    EXPECT_FALSE(
+        testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag)->isTouchEnabled());
     step(0.25f);
-    EXPECT_TRUE(fresh->getNextBtn()->isTouchEnabled());
-    press(fresh->getNextBtn());
+    EXPECT_TRUE(
+        testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag)->isTouchEnabled());
+    press(testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag));
     frame();
     EXPECT_NE(AdLoadingLayerBase::current(), nullptr);  // the overlay before the share screen
 }
@@ -83,7 +91,7 @@ TEST_F(DecorationLayerTest, AnotherTypeShowsOnlyItsPanelAndTheSameTypeClosesIt) 
 
 TEST_F(DecorationLayerTest, NextWithThePanelOpenRemovesItAndHandsTheCupcakeOver) {
     tapType(kSpecialty);
-    press(screen_->getNextBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag));
     EXPECT_EQ(screen_->getUnitSelView(), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
     EXPECT_EQ(DecorationLayer::getTypeSelView()->getChosenBtnTag(), 0);
@@ -98,7 +106,7 @@ TEST_F(DecorationLayerTest, ResetAfterYesClearsTheCupcake) {
     tapUnit(1);
     tapType(kBackgrounds);
     tapUnit(2);
-    press(screen_->getResetBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
     answerYes();
     EXPECT_TRUE(make_->getDecorations().empty());
     EXPECT_NE(make_->getBackground()->getTexture()->getPath().find("start/background.jpg"),
@@ -109,7 +117,7 @@ TEST_F(DecorationLayerTest, TheResetButtonBesideTheOpenPanelStillTakesItsTouch) 
     tapType(kSpecialty);
     ASSERT_NE(screen_->getUnitSelView(), nullptr);
     // The panel's grid reaches under the left part of the reset button.
-    Button* reset = screen_->getResetBtn();
+    Button* reset = testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag);
     Vec2 leftPart = reset->convertToWorldSpace({20, 52});
     ASSERT_TRUE(
         screen_->getUnitSelView()->getUnitSelTableView()->getViewRectInWorld().containsPoint(

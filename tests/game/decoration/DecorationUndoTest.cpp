@@ -11,6 +11,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/ui/Button.h"
 #include "tests/game/decoration/DecorationScreen.h"
+#include "tests/support/Nodes.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -104,7 +105,7 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
          [this, strokePoint] { return coatAlpha(strokePoint) > 0; }},
     };
     for (const Case& c : cases) {
-        press(screen_->getResetBtn());
+        press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
         answerYes();
         ASSERT_FALSE(make_->canUndo()) << c.what << ": a reset forgets the changes";
         plainCoat = MakeLayer::getScribbleLayer();
@@ -182,7 +183,7 @@ TEST_F(DecorationUndoTest, ItemsDroppedOnTheSelectorsOrTheBottomEdgeAreTakenOff)
     };
     const std::string sound = MakeLayer::kRemoveSound;
     for (const Case& c : cases) {
-        press(screen_->getResetBtn());
+        press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
         answerYes();
         c.specialty ? addSpecialty() : addSprinkles();
         Sprite* item = make_->getDecorations()[0];

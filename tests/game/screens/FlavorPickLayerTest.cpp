@@ -11,6 +11,7 @@
 #include "screens/FlavorPickLayer.h"
 #include "screens/MixLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 
@@ -64,11 +65,15 @@ TEST_F(FlavorPickLayerTest, BuildsEveryFlavorOnShelvesOfThreeAndShowsNoButton) {
     EXPECT_EQ(table_->getContentOffset(), Vec2(0, 1009 - height));  // the first shelf at the top
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(screen_));
     for (Button* button :
-         {screen_->getNextBtn(), screen_->getResetBtn(), screen_->getLastBtn(),
-          screen_->getFavBtn(), screen_->getHomeBtn(), screen_->getMoreGamesBtn()}) {
+         {testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kLastPageTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kFavoritesTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kHomeTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kMoreGamesTag)}) {
         EXPECT_FALSE(button->isVisible());
     }
-    EXPECT_TRUE(screen_->getHintSprite()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag)->isVisible());
     ASSERT_NE(screen_->getBackground(), nullptr);
     EXPECT_GT(screen_->getBackground()->getContentSize().width, 0);
 
@@ -139,7 +144,7 @@ TEST_F(FlavorPickLayerTest, DragsAndTouchesBesideThePicturesChooseNothing) {
 
 TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     settle();
-    screen_->getNextBtn()->setVisible(true);
+    testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->setVisible(true);
     Scene* cover = Scene::create();
     cover->addChild(Layer::create());
     director()->pushScene(cover);
@@ -147,7 +152,8 @@ TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     director()->popScene();
     frame();
     ASSERT_EQ(runningLayer<FlavorPickLayer>(), screen_);
-    EXPECT_FALSE(screen_->getNextBtn()->isVisible());
+    EXPECT_FALSE(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
     EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));
     EXPECT_NE(table_->getCell(0)->getChildByTag(0), nullptr);  // pictures rebuilt after the purge
     EXPECT_GT(table_->getCell(0)->getChildByTag(0)->getContentSize().width, 0);
@@ -168,7 +174,7 @@ TEST_F(FlavorPickLayerTest, TheHintCoversNoCupcakeOnceTheShelvesRest) {
         table_ = screen_->getTableView();
         settle();
         step(0.5f);  // the hint's way out
-        Sprite* hint = screen_->getHintSprite();
+        Sprite* hint = testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag);
         bool tall = window.height > 1500;
         EXPECT_EQ(hint->isVisible(), tall) << window.height;
         if (!hint->isVisible())
