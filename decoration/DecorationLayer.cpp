@@ -154,7 +154,7 @@ void DecorationLayer::showUnitView() {
         unitSelView_->setPosition(VisibleRect::getPosition(
             UnitSelView::kPanelAt.x, UnitSelView::kPanelAt.y, kBorderNone, kBorderNone));
         unitSelView_->setDelegate(this);
-        addChild(unitSelView_, kPanelZ);
+        addChild(unitSelView_, kPanelZ, kPanelTag);
     }
     if (makeLayer_)
         makeLayer_->unitShow();

@@ -24,6 +24,7 @@ class FlavorPickLayer : public BaseLayer,
                         public engine::TableViewDataSource {
   public:
     static constexpr int kFlavorsPerRow = 3;
+    static constexpr int kTableTag = 220;  // the shelves' table
     // One shelf for every three flavors (the last may hold fewer).
     static constexpr int kRowCount = (Config::kFlavorCount + kFlavorsPerRow - 1) / kFlavorsPerRow;
     static constexpr engine::Size kTableSize{768, 1009};
@@ -65,7 +66,6 @@ class FlavorPickLayer : public BaseLayer,
     // Never sent by the table; nothing to do.
     void cellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
 
-    RETableView* getTableView() const { return tableView_; }
     const engine::Vector<engine::String*>& getFlavorNames() const { return flavorNames_; }
 
   private:

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "tests/game/decoration/DecorationScreen.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 namespace places = autoplay::places;
@@ -75,7 +76,7 @@ TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
         EXPECT_TRUE(strip->getViewRectInWorld().containsPoint(places::typeIcon(type))) << type;
     }
     tapType(kFrosting);
-    UnitSelView* panel = screen_->getUnitSelView();
+    UnitSelView* panel = testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag);
     ASSERT_NE(panel, nullptr);
     TableViewCell* firstRow = panel->getUnitSelTableView()->getCell(0);
     ASSERT_NE(firstRow, nullptr);
@@ -92,7 +93,7 @@ TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
     auto* shelves = runningLayer<FlavorPickLayer>();
     ASSERT_NE(shelves, nullptr);
     step(3);  // the showcase scroll settles, as the autoplay waits for it
-    RETableView* table = shelves->getTableView();
+    RETableView* table = testsupport::childByTag<RETableView>(shelves, FlavorPickLayer::kTableTag);
     auto picture = [&](int flavor) -> Node* {
         TableViewCell* cell = table->getCell(flavor / FlavorPickLayer::kFlavorsPerRow);
         return cell ? cell->getChildByTag(flavor) : nullptr;

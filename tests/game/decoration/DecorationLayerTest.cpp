@@ -39,7 +39,7 @@ TEST_F(DecorationLayerTest, LaysOutTheCupcakeTheStripAndTheButtons) {
     EXPECT_EQ(
         testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag)->getLocalZOrder(),
         102);
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
 }
 
 TEST_F(DecorationLayerTest, NextIsLockedForAMomentAfterTheScreenAppears) {
@@ -62,39 +62,42 @@ TEST_F(DecorationLayerTest, NextIsLockedForAMomentAfterTheScreenAppears) {
 
 TEST_F(DecorationLayerTest, ChoosingAUnitAppliesItAndClosesThePanel) {
     tapType(kSpecialty);
-    ASSERT_NE(screen_->getUnitSelView(), nullptr);
-    EXPECT_EQ(screen_->getUnitSelView()->getLocalZOrder(), 100);
-    EXPECT_EQ(screen_->getUnitSelView()->getPosition(), Vec2(320, 480));
+    ASSERT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
+    EXPECT_EQ(
+        testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag)->getLocalZOrder(),
+        100);
+    EXPECT_EQ(
+        testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag)->getPosition(),
+        Vec2(320, 480));
     EXPECT_EQ(typeName(), "specialty");
     tapUnit(0);
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
     EXPECT_EQ(make_->getDecorations().size(), 1u);
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getChosenBtnTag(), 0);
     tapType(kSprinkles);  // any icon opens a fresh panel
-    EXPECT_NE(screen_->getUnitSelView(), nullptr);
+    EXPECT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(typeName(), "sprinkles");
 }
 
 TEST_F(DecorationLayerTest, AnotherTypeShowsOnlyItsPanelAndTheSameTypeClosesIt) {
     tapType(kFrosting);
-    UnitSelView* first = screen_->getUnitSelView();
+    UnitSelView* first = testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag);
     tapType(kBackgrounds);
-    EXPECT_NE(screen_->getUnitSelView(), first);
+    EXPECT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), first);
     EXPECT_EQ(panelCount(screen_), 1);
     EXPECT_EQ(typeName(), "backgrounds");
     tapType(kBackgrounds);
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
 }
 
 TEST_F(DecorationLayerTest, NextWithThePanelOpenRemovesItAndHandsTheCupcakeOver) {
     tapType(kSpecialty);
     press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag));
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getChosenBtnTag(), 0);
+    EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
     EXPECT_EQ(GameMaster::getInstance()->getMakeNode(), make_);
     frame();
     EXPECT_NE(AdLoadingLayerBase::current(), nullptr);
@@ -115,13 +118,14 @@ TEST_F(DecorationLayerTest, ResetAfterYesClearsTheCupcake) {
 
 TEST_F(DecorationLayerTest, TheResetButtonBesideTheOpenPanelStillTakesItsTouch) {
     tapType(kSpecialty);
-    ASSERT_NE(screen_->getUnitSelView(), nullptr);
+    ASSERT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     // The panel's grid reaches under the left part of the reset button.
     Button* reset = testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag);
     Vec2 leftPart = reset->convertToWorldSpace({20, 52});
-    ASSERT_TRUE(
-        screen_->getUnitSelView()->getUnitSelTableView()->getViewRectInWorld().containsPoint(
-            leftPart));
+    ASSERT_TRUE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag)
+                    ->getUnitSelTableView()
+                    ->getViewRectInWorld()
+                    .containsPoint(leftPart));
     tap(leftPart.x, leftPart.y);
     EXPECT_NE(screen_->getChildByTag(BaseLayer::kDialogTag), nullptr)
         << "the reset question did not open";

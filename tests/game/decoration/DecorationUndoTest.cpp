@@ -51,7 +51,9 @@ class DecorationUndoTest : public DecorationLayerTest {
         tapType(kFrosting);
         tapUnit(0);
     }
-    void undo() { press(screen_->getUndoBtn()); }
+    void undo() {
+        press(testsupport::childByTag<engine::Button>(screen_, DecorationLayer::kUndoTag));
+    }
     // The alpha of the coat at world point `p`.
     int coatAlpha(Vec2 p) {
         RenderTarget* canvas = MakeLayer::getScribbleLayer()->getRtx();
@@ -122,7 +124,7 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
 
 TEST_F(DecorationUndoTest, UndoGoesStepByStepBackToThePlainCake) {
     CandyScribbleView* plainCoat = MakeLayer::getScribbleLayer();
-    Button* button = screen_->getUndoBtn();
+    Button* button = testsupport::childByTag<engine::Button>(screen_, DecorationLayer::kUndoTag);
     EXPECT_TRUE(button->isVisible());
     EXPECT_LT(button->getOpacity(), 255) << "faint with nothing to undo";
 

@@ -25,7 +25,7 @@ class FlavorPickLayerTest : public testsupport::HeadlessGame {
         frame();
         screen_ = runningLayer<FlavorPickLayer>();
         ASSERT_NE(screen_, nullptr);
-        table_ = screen_->getTableView();
+        table_ = testsupport::childByTag<RETableView>(screen_, FlavorPickLayer::kTableTag);
         ASSERT_NE(table_, nullptr);
     }
     // The world centre of flavor `flavor`'s picture (its row must be in view).
@@ -171,7 +171,7 @@ TEST_F(FlavorPickLayerTest, TheHintCoversNoCupcakeOnceTheShelvesRest) {
         frame();
         screen_ = runningLayer<FlavorPickLayer>();
         ASSERT_NE(screen_, nullptr);
-        table_ = screen_->getTableView();
+        table_ = testsupport::childByTag<RETableView>(screen_, FlavorPickLayer::kTableTag);
         settle();
         step(0.5f);  // the hint's way out
         Sprite* hint = testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag);
