@@ -111,7 +111,9 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
     for (int i = 0; i < 5; ++i) {
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
-        EXPECT_EQ(sprite->getFileName(), std::string("decoration/type_") + kTypes[i] + ".png");
+        EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
+                             std::string("decoration/type_") + kTypes[i] + ".png"))
+            << sprite->getTexture()->getPath();
         EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(sprite->getPosition(), Vec2(0, 0));
         EXPECT_EQ(sprite->getLocalZOrder(), 10);
