@@ -130,7 +130,6 @@ TEST_F(TypeSelViewTest, ChoosingSwitchingAndUnchoosingTypes) {
     tapIcon(0);
     EXPECT_EQ(highlights(), "10000");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(0));
-    EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(0));
     EXPECT_EQ(typeName(), "frosting");
     settle();
 

@@ -82,8 +82,8 @@ TEST_F(ShareLayerTest, TakesTheCupcakeOverForEatingUnderTheBanner) {
     EXPECT_EQ(make_->getParent(), share_);
     EXPECT_TRUE(make_->getCupcakeLayer()->isEating());
     EXPECT_TRUE(make_->getEatLayer()->isEating());
-    ASSERT_NE(ShareLayer::getTopView(), nullptr);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(320, 860));
+    ASSERT_NE(share_->getChildByTag(ShareLayer::kBannerTag), nullptr);
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(320, 860));
     EXPECT_EQ(share_->getTag(), 121);
     // This build names no more-games page, so its button is not shown.
     EXPECT_FALSE(
@@ -102,10 +102,10 @@ TEST_F(ShareLayerTest, TheBannerLeavesOnceAndLaterTouchesStillBite) {
     EXPECT_EQ(share_->getTag(), 123);
     EXPECT_EQ(eatSounds(), 1);  // both eating views bite, with one sound
     step(2.1f);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(-480, 860));
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(-480, 860));
     tap(320, 500);
     step(2.1f);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(-480, 860));
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(-480, 860));
     EXPECT_EQ(eatSounds(), 2);
 }
 
@@ -212,7 +212,7 @@ TEST_F(ShareLayerTest, LastPageGivesTheCupcakeBackUneatenAndNextShowsANewBanner)
     step(0.3f);
     goToShare();
     EXPECT_EQ(share_->getTag(), 121);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(320, 860));
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(320, 860));
     EXPECT_EQ(make_->getParent(), share_);
 }
 
