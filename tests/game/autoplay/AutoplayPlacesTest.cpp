@@ -69,7 +69,9 @@ TEST_F(AutoplayPlacesTest, TheStepScreensBar) {
 
 TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
     EXPECT_TRUE(covers(screen_->getChildByTag(DecorationLayer::kUndoTag), places::kLastPage));
-    RETableView* strip = DecorationLayer::getTypeSelView()->getTypeSelTableView();
+    RETableView* strip =
+        testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+            ->getTypeSelTableView();
     for (int type = 0; type < TypeSelView::kTypesShown; ++type) {
         Node* icon = strip->getCell(type)->getChildByTag(TypeSelView::kFirstIconTag + type);
         EXPECT_TRUE(covers(icon, places::typeIcon(type))) << type;

@@ -28,8 +28,12 @@ TEST_F(DecorationLayerTest, LaysOutTheCupcakeTheStripAndTheButtons) {
     EXPECT_EQ(make_->getLocalZOrder(), -1);
     EXPECT_EQ(make_->getPosition(), Vec2(0, 0));
     EXPECT_NE(make_->getEatLayer(), nullptr);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getLocalZOrder(), 101);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getPosition(), Vec2(0, 960));
+    EXPECT_EQ(testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                  ->getLocalZOrder(),
+              101);
+    EXPECT_EQ(testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                  ->getPosition(),
+              Vec2(0, 960));
     EXPECT_TRUE(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
     EXPECT_TRUE(
         testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag)->isVisible());

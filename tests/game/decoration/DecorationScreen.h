@@ -51,7 +51,9 @@ class DecorationLayerTest : public testsupport::HeadlessGame {
 
     // Taps type icon `index` and lets the strip's pause pass.
     void tapType(int index) {
-        RETableView* table = DecorationLayer::getTypeSelView()->getTypeSelTableView();
+        RETableView* table =
+            testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                ->getTypeSelTableView();
         engine::TableViewCell* cell = table->getCell(index);
         ASSERT_NE(cell, nullptr);
         engine::Node* icon = cell->getChildByTag(TypeSelView::kFirstIconTag + index);
