@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/SoundEffect.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {
@@ -45,8 +46,8 @@ void Voice::sayHint(const std::string& picture) {
 void Voice::play(const std::string& file) {
     if (file.empty())
         return;
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    // One line at a time: a new one cuts off the line still speaking.
     if (speaking_)
-        audio->stopEffect(speaking_);
-    speaking_ = audio->playEffect(file, false, 1.0f, 0, 1.0f);
+        engine::AudioEngine::getInstance()->stopEffect(speaking_);
+    speaking_ = playEffect(file);
 }

@@ -72,7 +72,7 @@ std::string frontScreens() {
 // The flavor shelves: waits for the showcase scroll to settle (the list back
 // near its top, the first three shelves in view), scrolls down to the last
 // shelf when the flavor is there, and taps the flavor's picture. `flavor` -1
-// (or anything outside 0..11) picks one from the clock, so each run differs.
+// (or anything outside 0 .. flavors::kCount - 1) picks one from the clock, so each run differs.
 std::string flavorPick(int flavor) {
     if (flavor < 0 || flavor >= kFlavorCount)
         flavor = static_cast<int>(std::time(nullptr) % kFlavorCount);

@@ -6,7 +6,7 @@ namespace autoplay {
 
 // The input script --autoplay plays: a round of the game as a child would play
 // it, with a screenshot of every screen it reaches. `flavor` is the flavor to
-// pick (0..11), or -1 for a new one each run. The buttons pinned to the window's
+// pick (0 .. flavors::kCount - 1), or -1 for a new one each run. The buttons pinned to the window's
 // edges are pressed where a window of `windowWidth` x `windowHeight` pixels shows
 // them (0 x 0: a 2:3 window, the default shape).
 std::string autoplayScript(int flavor, int windowWidth = 0, int windowHeight = 0);

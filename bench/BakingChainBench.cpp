@@ -113,7 +113,7 @@ MixLayer* stirringMix() {
              at(MixLayer::kBowlAt.x, MixLayer::kBowlAt.y + start.y - MixLayer::kFlourAt.y));
     }
     frames(40);  // the spoon slides in
-    dispatcher()->dispatchTouchBegan(0, mix->getSpoon()->getPosition());
+    dispatcher()->dispatchTouchBegan(0, mix->getChildByTag(MixLayer::kSpoonTag)->getPosition());
     frames(1);
     return mix;
 }
@@ -121,7 +121,7 @@ MixLayer* stirringMix() {
 void BM_MixStirring(benchmark::State& state) {
     setUp();
     MixLayer* mix = stirringMix();
-    Vec2 centre = mix->getSpoon()->getPosition() - Vec2(110, 0);
+    Vec2 centre = mix->getChildByTag(MixLayer::kSpoonTag)->getPosition() - Vec2(110, 0);
     measure(
         state,
         [&](long frame) {
@@ -139,19 +139,24 @@ void BM_MixStirring(benchmark::State& state) {
 
 void BM_PourCupGrowing(benchmark::State& state) {
     setUp();
-    PourLayer* pour = show<PourLayer>(PourLayer::scene());
+    show<PourLayer>(PourLayer::scene());
+    int poured = 0;  // cups filled on this screen, in kCupCorners order
     measure(
         state,
         [&](long frame) {
-            if (frame % 30 != 0 || pour->getTapRects().empty())
+            if (frame % 30 != 0 || poured == PourLayer::kCupCount)
                 return;
-            Rect cup = pour->getTapRects().front();
-            Vec2 centre(cup.getMidX(), cup.getMidY());
+            Vec2 centre = VisibleRect::getDesignOffset() + PourLayer::kCupCorners[poured] +
+                          Vec2(PourLayer::kCupSize / 2, PourLayer::kCupSize / 2);
             dispatcher()->dispatchTouchBegan(0, centre);
             dispatcher()->dispatchTouchEnded(0, centre);
+            ++poured;
         },
-        [&] { return pour->getTapRects().empty(); },
-        [&] { pour = show<PourLayer>(PourLayer::scene()); });
+        [&] { return poured == PourLayer::kCupCount; },
+        [&] {
+            show<PourLayer>(PourLayer::scene());
+            poured = 0;
+        });
 }
 
 // Baking with the first dialog closed; `swipeUp` also puts the pan in.

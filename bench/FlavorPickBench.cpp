@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "screens/FlavorPickLayer.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ FlavorPickLayer* showShelves() {
 void BM_FlavorPickScrolling(benchmark::State& state) {
     FlavorPickLayer* layer = showShelves();
     Director* director = Director::getInstance();
-    RETableView* table = layer->getTableView();
+    RETableView* table = testsupport::childByTag<RETableView>(layer, FlavorPickLayer::kTableTag);
     bool down = true;
     bench::FrameMeter meter;
     for (auto _ : state) {

@@ -44,10 +44,6 @@ MakeLayer* DecorationLayer::getMakeLayer() {
     return makeLayer_;
 }
 
-TypeSelView* DecorationLayer::getTypeSelView() {
-    return typeSelView_;
-}
-
 DecorationLayer::~DecorationLayer() {
     // The strip dies with the screen; the composition may still be held by the
     // share screen, but it is no longer this screen's to take back.
@@ -65,7 +61,7 @@ bool DecorationLayer::init() {
     if (typeSelView_) {
         typeSelView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderTop));
         typeSelView_->setDelegate(this);
-        addChild(typeSelView_, kTypeStripZ);
+        addChild(typeSelView_, kTypeStripZ, kTypeStripTag);
     }
     makeLayer_ = MakeLayer::create();
     heldMakeLayer_ = makeLayer_;
@@ -154,7 +150,7 @@ void DecorationLayer::showUnitView() {
         unitSelView_->setPosition(VisibleRect::getPosition(
             UnitSelView::kPanelAt.x, UnitSelView::kPanelAt.y, kBorderNone, kBorderNone));
         unitSelView_->setDelegate(this);
-        addChild(unitSelView_, kPanelZ);
+        addChild(unitSelView_, kPanelZ, kPanelTag);
     }
     if (makeLayer_)
         makeLayer_->unitShow();

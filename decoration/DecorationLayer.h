@@ -32,6 +32,8 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr float kNextLockSeconds = 0.2f;
     static constexpr float kPanelRemoveSeconds = 0.1f;
     static constexpr int kUndoTag = 209;
+    static constexpr int kPanelTag = 211;          // the open panel of units
+    static constexpr int kTypeStripTag = 212;      // the strip of type icons
     static constexpr int kUndoBtnZ = kPanelZ + 2;  // above the open panel, as next and reset
     static constexpr int kFaintOpacity = 110;      // the undo button with nothing to undo
 
@@ -56,14 +58,9 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
 
     // Takes back the cupcake's last change (not while the panel is open).
     void undoBtnClicked();
-    engine::Button* getUndoBtn() const { return undoBtn_; }
 
-    // The open panel, or null.
-    UnitSelView* getUnitSelView() const { return unitSelView_; }
     // The composition of the screen alive (null when none).
     static MakeLayer* getMakeLayer();
-    // The type strip of the screen alive (null when none).
-    static TypeSelView* getTypeSelView();
 
   private:
     void initUndo();

@@ -60,8 +60,6 @@ class TypeSelView : public engine::Node,
     void tableCellTouchedWithTouch(engine::TableView* table, engine::TableViewCell* cell,
                                    engine::Touch* touch, engine::Event* event) override;
 
-    // Tag of the highlighted icon; 0 when no type is chosen.
-    int getChosenBtnTag() const { return chosenBtnTag_; }
     // Whether taps are being ignored (for 0.2 s after a tap).
     bool isBusy() const { return busy_; }
     // The highlighted icon, or null.

@@ -25,8 +25,6 @@ class TypeSprite : public engine::Sprite {
     // Whether the highlighted picture is shown.
     virtual bool getSelected() const { return selected_; }
     virtual void setSelected(bool selected) { selected_ = selected; }
-    // The picture name the icon was created from.
-    const std::string& getFileName() const { return fileName_; }
 
     TypeSprite() = default;
 

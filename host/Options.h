@@ -24,7 +24,7 @@ struct Options {
     bool log = false;         // --log: print the engine's debug lines to stderr
     bool autoplay = false;    // --autoplay: play a whole round, screenshot every screen
     std::string screenshotsDir = "screenshots";  // --screenshots DIR: where screenshots go
-    int flavor = -1;          // --flavor N: flavor 0..11 autoplay picks; -1 = new each run
+    int flavor = -1;          // --flavor N: flavor autoplay picks, from 0; -1 = new each run
     int monkeySeed = -1;      // --monkey SEED: play the monkey's random script of SEED; -1 = off
     int monkeyEvents = 1000;  // --monkey-events N: random events in that script
     bool help = false;        // --help: print the flags and exit

@@ -112,14 +112,14 @@ void BakeLayer::onNegativeClick(void* userData) {
             registerTouches(this);
             arrowTop_ = Sprite::create("ingredient/btn_top.png");
             arrowTop_->setPosition(VisibleRect::getPosition(592, 661, kBorderNone, kBorderNone));
-            addChild(arrowTop_, 10);
+            addChild(arrowTop_, 10, kArrowTopTag);
             HintHand::show(HintHand::Gesture::SwipeUp, this, swipeLow(), swipeHigh(), kHandZ);
             break;
         case kDoneQuestion:
             setTag(kAcceptsDownTag);
             arrowBottom_ = Sprite::create("ingredient/bottom.png");
             arrowBottom_->setPosition(VisibleRect::getPosition(592, 329, kBorderNone, kBorderNone));
-            addChild(arrowBottom_, 10);
+            addChild(arrowBottom_, 10, kArrowBottomTag);
             HintHand::show(HintHand::Gesture::SwipeDown, this, swipeHigh(), swipeLow(), kHandZ);
             break;
         default:

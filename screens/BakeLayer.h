@@ -36,7 +36,10 @@ class BakeLayer : public BaseLayer {
     static constexpr int kSwipeInQuestion = 106;
     static constexpr int kDoneQuestion = 107;
     static constexpr int kPanTag = 107;
-    // Cupcake i has tag kFirstCupcakeTag + i.
+    // The arrows that show which way to swipe, while that swipe is asked for.
+    static constexpr int kArrowTopTag = 130;
+    static constexpr int kArrowBottomTag = 131;
+    // Cupcake i has tag kFirstCupcakeTag + i until it drops (then kUsedTag).
     static constexpr int kFirstCupcakeTag = 10;
     static constexpr int kCupcakeCount = 6;
     // The cupcakes' centres in the pan, in the design area.
@@ -81,9 +84,6 @@ class BakeLayer : public BaseLayer {
     int getShakeIdx() const { return shakeIdx_; }
     int getTouchDropCount() const { return touchDropCount_; }
     bool canShake() const { return canShake_; }
-    engine::Sprite* getArrowTop() const { return arrowTop_; }
-    engine::Sprite* getArrowBottom() const { return arrowBottom_; }
-    const engine::Vector<engine::Sprite*>& getCupcakes() const { return cupcakes_; }
     // Shake strength gathered by every baking screen since the program started.
     static int getShakeTotal();
     // Where cupcake `index` comes to rest when dropped (screen coordinates).

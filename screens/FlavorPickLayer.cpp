@@ -72,7 +72,7 @@ void FlavorPickLayer::initFlavorSelView() {
     tableView_->setDirection(ScrollView::Direction::Vertical);
     tableView_->setFillOrder(TableView::FillOrder::TopDown);
     tableView_->reloadData();  // also shows the first shelf at the top
-    addChild(tableView_, 1);
+    addChild(tableView_, 1, kTableTag);
 }
 
 // Waits are counted from the start of each scroll, not from its end.

@@ -12,8 +12,8 @@ namespace engine {
 class Scene;
 }
 
-// The first step of a round: the twelve flavors as pictures on four shelves of
-// a vertically scrolling list, three a shelf. A tap on a picture stores that
+// The first step of a round: each flavor as a picture on the shelves of a
+// vertically scrolling list, three a shelf. A tap on a picture stores that
 // flavor in GameMaster and goes on to mixing. Right after the screen starts,
 // the list runs down to its last shelf and back up once, to show there is more.
 // None of the button bar is shown; the back key asks to start over.
@@ -24,6 +24,7 @@ class FlavorPickLayer : public BaseLayer,
                         public engine::TableViewDataSource {
   public:
     static constexpr int kFlavorsPerRow = 3;
+    static constexpr int kTableTag = 220;  // the shelves' table
     // One shelf for every three flavors (the last may hold fewer).
     static constexpr int kRowCount = (Config::kFlavorCount + kFlavorsPerRow - 1) / kFlavorsPerRow;
     static constexpr engine::Size kTableSize{768, 1009};
@@ -49,12 +50,12 @@ class FlavorPickLayer : public BaseLayer,
     void onEnter() override;
     void onExit() override;
 
-    // Collects the twelve flavor pictures; leaves GameMaster's flavor at 11.
+    // Collects every flavor's picture; leaves GameMaster's flavor at the last one.
     void initFlavor();
     // Builds the shelves' table.
     void initFlavorSelView();
 
-    // Table data source: four rows, the last one taller; cells built anew on every request.
+    // Table data source: kRowCount rows, the last one taller; cells built anew on every request.
     engine::Size cellSizeAt(engine::TableView* table, int index) override;
     int numberOfCells(engine::TableView* table) override;
     engine::TableViewCell* cellAt(engine::TableView* table, int index) override;
@@ -65,7 +66,6 @@ class FlavorPickLayer : public BaseLayer,
     // Never sent by the table; nothing to do.
     void cellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
 
-    RETableView* getTableView() const { return tableView_; }
     const engine::Vector<engine::String*>& getFlavorNames() const { return flavorNames_; }
 
   private:

@@ -125,10 +125,11 @@ Sprite* MixLayer::addItem(const char* picture, Vec2 at, int z, int tag, bool tou
 }
 
 void MixLayer::initUI() {
-    boxes_.pushBack(addItem("ingredient/flour.png", {116, 824}, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/egg0.png", {284, 824}, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/milk0.png", {432, 824}, 0, Node::kInvalidTag, false));
-    boxes_.pushBack(addItem("ingredient/flour.png", {552, 824}, 0, Node::kInvalidTag, false));
+    boxes_.pushBack(
+        addItem("ingredient/flour.png", {116, 824}, 0, kFirstBoxTag + kFlourBox, false));
+    boxes_.pushBack(addItem("ingredient/egg0.png", {284, 824}, 0, kFirstBoxTag + kEggBox, false));
+    boxes_.pushBack(addItem("ingredient/milk0.png", {432, 824}, 0, kFirstBoxTag + kMilkBox, false));
+    boxes_.pushBack(addItem("ingredient/flour.png", {552, 824}, 0, kFirstBoxTag + kOilBox, false));
 
     addItem("ingredient/flour_effect.png", kFlourAt, 2, kFlourTag, true);
     addItem("ingredient/egg1.png", kFirstEggAt, 2, kFirstEggTag, true);
@@ -149,7 +150,7 @@ void MixLayer::initIngredient() {
         Vec2 place;
         int z;
     };
-    const Content contents[] = {
+    const Content contents[kContentCount] = {
         {"ingredient/egg_effect.png", {199, 277}, 2},  // first egg
         {"ingredient/egg_effect.png", {235, 136}, 2},  // second egg
         {"ingredient/oil_effect.png", {306, 392}, 2},  // second oil bottle
@@ -160,7 +161,8 @@ void MixLayer::initIngredient() {
     for (const Content& content : contents) {
         Sprite* sprite = Sprite::create(content.picture);
         sprite->setPosition(content.place);
-        bowl_->addChild(sprite, content.z);
+        bowl_->addChild(sprite, content.z,
+                        kFirstContentTag + static_cast<int>(bowlContents_.size()));
         bowlContents_.pushBack(sprite);
     }
     for (Sprite* sprite : bowlContents_)
@@ -307,7 +309,7 @@ void MixLayer::showMix() {
     setHint(texts::kStirHint);
     batter_ = Sprite::create(batterFrame(2));
     batter_->setPosition(273, 256);
-    bowl_->addChild(batter_, 0);
+    bowl_->addChild(batter_, 0, kBatterTag);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {-kSpoonSlideIn, 0}));
     // Shows the spoon going round the bowl, until the child moves it.
     HintHand::show(HintHand::Gesture::Stir, this,

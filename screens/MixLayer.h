@@ -49,8 +49,15 @@ class MixLayer : public BaseLayer {
     // design area, and slides in to kSpoonAt once the batter is made.
     static constexpr engine::Vec2 kSpoonAt{470, 262};
     static constexpr float kSpoonSlideIn = 600;
-    // Boxes by ingredient: the index in boxes_.
+    // Boxes by ingredient: the index in boxes_. Box i has tag kFirstBoxTag + i.
     static constexpr int kFlourBox = 0, kEggBox = 1, kMilkBox = 2, kOilBox = 3;
+    static constexpr int kFirstBoxTag = 110;
+    // The pictures in the bowl (first egg, second egg, second oil bottle, first oil
+    // bottle, flour, milk) have tags kFirstContentTag + 0 .. 5 until the batter,
+    // tag kBatterTag, replaces them all.
+    static constexpr int kFirstContentTag = 10;
+    static constexpr int kContentCount = 6;
+    static constexpr int kBatterTag = 20;
 
     static engine::Scene* scene();
     static MixLayer* create();
@@ -73,11 +80,7 @@ class MixLayer : public BaseLayer {
     // Starts the looping stir sound.
     void playStir(float dt);
 
-    engine::Sprite* getBowl() const { return bowl_; }
-    engine::Sprite* getSpoon() const { return spoon_; }
-    engine::Sprite* getBatter() const { return batter_; }
-    const engine::Vector<engine::Sprite*>& getBowlContents() const { return bowlContents_; }
-    const engine::Vector<engine::Sprite*>& getBoxes() const { return boxes_; }
+    // Ingredients put into the bowl so far (7 once they have made the batter).
     int getAddedCount() const { return addedCount_; }
     // The counters kept for the whole process (reset by each new mixing screen).
     static int getEggCount();

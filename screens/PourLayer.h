@@ -37,9 +37,6 @@ class PourLayer : public BaseLayer {
     // Puts the six cup rectangles (screen coordinates) into tapRects_.
     void initTapRect();
 
-    // The cups not filled yet.
-    const std::vector<engine::Rect>& getTapRects() const { return tapRects_; }
-
   private:
     bool onPourTouchBegan(engine::Touch* touch, engine::Event* event);
     void onPourTouchEnded(engine::Touch* touch, engine::Event* event);

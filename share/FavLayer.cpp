@@ -63,7 +63,7 @@ bool FavLayer::init() {
     scaleScrollView_ = ScaleScrollView::create();
     if (scaleScrollView_) {
         scaleScrollView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
-        addChild(scaleScrollView_, 99);
+        addChild(scaleScrollView_, 99, kCarouselTag);
     }
 
     auto* keys = EventListenerKeyboard::create();

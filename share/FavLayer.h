@@ -24,6 +24,7 @@ class FavLayer : public engine::Layer, public DialogCallback {
     static constexpr float kBackMargin = 10;
     static constexpr int kExportBtnTag = 212;
     static constexpr int kExportNoticeTag = 213;
+    static constexpr int kCarouselTag = 214;  // the favorites' carousel (a ScaleScrollView)
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
@@ -38,9 +39,6 @@ class FavLayer : public engine::Layer, public DialogCallback {
     void onPositiveClick(void* data) override;
     // A no keeps the gallery open (the dialog closes itself).
     void onNegativeClick(void* data) override;
-
-    // The carousel the screen shows.
-    ScaleScrollView* getScaleScrollView() const { return scaleScrollView_; }
 
   private:
     // Behind the parental gate: copies the selected favorite into the Pictures folder

@@ -110,7 +110,7 @@ void ScaleScrollView::initScroll() {
     scrollView_->setContainer(container_);
     scrollView_->setPosition(kStripPosition);
     scrollView_->setBounceable(false);
-    addChild(scrollView_);
+    addChild(scrollView_, 0, kScrollViewTag);
 
     int index = 0;
     for (Ref* name : *favArray_) {

@@ -32,6 +32,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kFrameTag = 50;  // frame i has tag kFrameTag + i
     static constexpr int kClipTag = 50;   // the clipping node in a frame, and the picture in it
     static constexpr int kDeleteBtnTag = 211;
+    static constexpr int kScrollViewTag = 220;  // the strip's scroll view
     static constexpr int kDialogTag = Dialog::kTag;
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
     // The strip's view in the carousel, and the first frame's centre on the strip.
@@ -63,10 +64,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     // A no changes nothing (the dialog closes itself).
     void onNegativeClick(void* data) override;
 
-    // For the screen and tests: the index of the selected picture and the parts of the strip.
+    // For the screen and tests: the index of the selected picture and the frames of the strip.
     int getCurIdx() const { return curIdx_; }
-    REScrollView* getScrollView() const { return scrollView_; }
-    engine::Button* getDeleteBtn() const { return deleteBtn_; }
     const engine::Vector<engine::Sprite*>& getFrames() const { return sp_Vec; }
     // Whether the picture of frame `index` (in getFrames() order) is on screen.
     bool isPictureShown(size_t index) const { return pictures_.isShown(index); }

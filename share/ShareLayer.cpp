@@ -44,10 +44,6 @@ ShareLayer* ShareLayer::create() {
     return makeAutoreleased<ShareLayer>();
 }
 
-Sprite* ShareLayer::getTopView() {
-    return topView_;
-}
-
 ShareLayer::~ShareLayer() {
     if (topView_ && topView_->getParent() == this)
         topView_ = nullptr;
@@ -68,7 +64,7 @@ bool ShareLayer::init() {
 
     topView_ = Sprite::create(kBannerPicture);
     topView_->setPosition(VisibleRect::getPosition(320, 860, kBorderNone, kBorderNone));
-    addChild(topView_, kBannerZ);
+    addChild(topView_, kBannerZ, kBannerTag);
     setTag(kBannerUpTag);
 
     touchListener_->setSwallowTouches(false);

@@ -25,6 +25,7 @@ class ShareLayer : public BaseLayer {
     static constexpr int kMessageUserData = 106;
     static constexpr float kBannerSeconds = 2;
     static constexpr int kNotSavedTag = 107;  // the picture in the message of a failed save
+    static constexpr int kBannerTag = 130;    // the banner at the top
 
     static engine::Scene* scene();
     static ShareLayer* create();
@@ -45,8 +46,6 @@ class ShareLayer : public BaseLayer {
 
     // The cupcake shown (null when there is none).
     MakeLayer* getMakeLayer() const { return makeLayer_.get(); }
-    // The banner of the screen alive (null when none).
-    static engine::Sprite* getTopView();
 
   private:
     engine::RefPtr<MakeLayer> makeLayer_;

@@ -69,7 +69,7 @@ void BaseLayer::initBtn() {
     favBtn_ = makeButton("start/btn_fav_h.png", {1, 0}, upperRight, kFavoritesTag);
     hintSprite_ = Sprite::create();
     hintSprite_->setPosition(VisibleRect::getPosition(320, band + 67));
-    addChild(hintSprite_, 99);
+    addChild(hintSprite_, 99, kHintTag);
     moreGamesBtn_ = makeButton("start/btn_more games_h.png", {1, 0}, bottomRight, kMoreGamesTag);
     for (Node* node : std::initializer_list<Node*>{nextBtn_, resetBtn_, lastBtn_, favBtn_, homeBtn_,
                                                    hintSprite_, moreGamesBtn_}) {

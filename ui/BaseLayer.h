@@ -31,6 +31,7 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     static constexpr int kNextTag = 206;
     static constexpr int kResetTag = 207;
     static constexpr int kHomeTag = 208;
+    static constexpr int kHintTag = 210;  // the hint sprite
     static constexpr int kDialogTag = Dialog::kTag;
 
     ~BaseLayer() override;
@@ -58,15 +59,6 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     // The touch callback of all six buttons.
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
 
-    engine::Button* getNextBtn() const { return nextBtn_; }
-    engine::Button* getResetBtn() const { return resetBtn_; }
-    engine::Button* getLastBtn() const { return lastBtn_; }
-    engine::Button* getFavBtn() const { return favBtn_; }
-    engine::Button* getHomeBtn() const { return homeBtn_; }
-    engine::Button* getMoreGamesBtn() const { return moreGamesBtn_; }
-    engine::Sprite* getHintSprite() const { return hintSprite_; }
-    // The picture the hint shows ("" before setHint).
-    const std::string& getHintPicture() const { return hintPicture_; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_.get(); }
     engine::Sprite* getBackground() const { return background_; }
 

@@ -69,7 +69,7 @@ bool Dialog::init() {
     contentLayer_ = ColorLayer::create({100, 0, 0, 0}, size_.width, size_.height);
     contentLayer_->setAnchorPoint({0.5f, 0.5f});
     contentLayer_->setScale(0.1f);
-    addChild(contentLayer_);
+    addChild(contentLayer_, 0, kContentTag);
 
     Sprite* popup = Sprite::create("dialog/popup.png");
     popup->setContentSize({kPopupWidth, kPopupHeight});

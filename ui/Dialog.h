@@ -79,9 +79,9 @@ class Dialog : public engine::ColorLayer {
     // For tests: the menu of the buttons and the content label.
     engine::Menu* getMenu() const { return menu_; }
     engine::Label* getContentLabel() const { return contentLabel_; }
-    engine::Node* getContentLayer() const { return contentLayer_; }
 
-    static constexpr int kTag = 129;  // the tag open() gives unless asked otherwise
+    static constexpr int kTag = 129;       // the tag open() gives unless asked otherwise
+    static constexpr int kContentTag = 1;  // the popup's layer that grows in, a child of the dialog
     // The layout of a dialog from open(): its box, the popup's logical size (the
     // popup placed by the visible area's size, in its middle row), the answer
     // buttons (the size of their pictures, each anchored kButtonAnchor) in a row

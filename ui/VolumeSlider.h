@@ -23,7 +23,6 @@ class VolumeSlider : public engine::Node {
     static VolumeSlider* create(float value, Changed changed);
     bool init() override;
 
-    float getValue() const { return value_; }
     void setValue(float value);
 
   private:

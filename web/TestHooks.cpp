@@ -16,7 +16,7 @@ namespace {
 constexpr float kDesignWidth = 640, kDesignHeight = 960;
 }
 
-// The autoplay round for `flavor` (0..11) on the page's canvas, as script text.
+// The autoplay round for `flavor` (0 .. flavors::kCount - 1) on the page's canvas, as script text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_autoplay_script(int flavor) {
     static std::string script;
     engine::View* view = engine::Director::getInstance()->getOpenGLView();

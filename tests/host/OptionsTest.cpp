@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
+#include "flavors/FlavorList.h"
 
 namespace host {
 namespace {
@@ -60,7 +63,8 @@ TEST(Options, GoodCommandLines) {
          }},
         {{"--autoplay", "--flavor", "0"},
          [](const Options& o) { return o.autoplay && o.flavor == 0; }},
-        {{"--flavor=11"}, [](const Options& o) { return o.flavor == 11; }},
+        {{"--flavor=" + std::to_string(flavors::kCount - 1)},
+         [](const Options& o) { return o.flavor == flavors::kCount - 1; }},
         {{"--frames", "5", "--frames", "7"}, [](const Options& o) { return o.frames == 7; }},
     };
     for (const GoodCase& c : cases) {
@@ -79,7 +83,9 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
     const std::string frames = "--frames expects a whole number from 1 to 1000000000";
     const std::string window =
         "--window expects WIDTHxHEIGHT in pixels, each from 64 to 16384 (e.g. 720x1280)";
-    const std::string flavor = "--flavor expects a whole number from 0 to 11";
+    const std::string flavor =
+        "--flavor expects a whole number from 0 to " + std::to_string(flavors::kCount - 1);
+    const std::string oneTooMany = std::to_string(flavors::kCount);
     const std::vector<BadCase> cases = {
         {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
         {{"--bogus=3"}, "unknown option \"--bogus\" (see --help)"},
@@ -101,7 +107,7 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
         {{"--window", "-720x1280"}, window + ", got \"-720x1280\""},
         {{"--window", "720x1280x3"}, window + ", got \"720x1280x3\""},
         {{"--window", " 720x1280"}, window + ", got \" 720x1280\""},
-        {{"--flavor", "12"}, flavor + ", got \"12\""},
+        {{"--flavor", oneTooMany}, flavor + ", got \"" + oneTooMany + "\""},
         {{"--flavor", "-1"}, flavor + ", got \"-1\""},
         {{"--script"}, "--script expects a file name, but none was given"},
         {{"--script="}, "--script expects a file name, got an empty value"},
@@ -121,10 +127,10 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
 
 TEST(Options, HelpListsEveryFlagWithItsDefault) {
     std::string help = helpText();
-    for (const char* flag :
-         {"--headless", "--script FILE", "--trace", "--frames N", "--window WxH", "--fullscreen",
-          "--kiosk", "--data-dir DIR", "--assets DIR", "--mute", "--log", "--autoplay", "--screenshots DIR",
-          "--flavor N", "--monkey SEED", "--monkey-events N", "--help", "--version"}) {
+    for (const char* flag : {"--headless", "--script FILE", "--trace", "--frames N", "--window WxH",
+                             "--fullscreen", "--kiosk", "--data-dir DIR", "--assets DIR", "--mute",
+                             "--log", "--autoplay", "--screenshots DIR", "--flavor N",
+                             "--monkey SEED", "--monkey-events N", "--help", "--version"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
     for (const char* fallback : {"$XDG_DATA_HOME/cupcake-kitchen/", "640x960", "screenshots/",

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -26,6 +27,13 @@ Pixels readPicture(const std::string& path) {
     }
     SDL_FreeSurface(rgba);
     return pixels;
+}
+
+void expectNear(engine::Color4B actual, engine::Color4B expected, int tolerance) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_NEAR(actual.a, expected.a, tolerance);
 }
 
 }  // namespace testsupport

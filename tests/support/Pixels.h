@@ -26,4 +26,7 @@ struct Pixels {
 // The pixels of the PNG (or JPEG) file at `path`; none when it cannot be read.
 Pixels readPicture(const std::string& path);
 
+// Expects each channel of `actual` within `tolerance` of `expected` (a failure per channel).
+void expectNear(engine::Color4B actual, engine::Color4B expected, int tolerance);
+
 }  // namespace testsupport

@@ -50,7 +50,7 @@ bool EatScribbleView::init() {
     showLayer_ = Layer::create();
     addChild(showLayer_);
     canvasHolder_ = Layer::create();
-    addChild(canvasHolder_);
+    addChild(canvasHolder_, 0, kCanvasHolderTag);
 
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(false);
@@ -76,7 +76,7 @@ void EatScribbleView::allowEat() {
     // at the design area's origin.
     canvasOrigin_ = convertToNodeSpace({0, 0});
     canvas->setPosition(canvasOrigin_ + Vec2(visible.width / 2, visible.height / 2));
-    canvasHolder_->addChild(canvas, kCanvasZ);
+    canvasHolder_->addChild(canvas, kCanvasZ, kCanvasTag);
     eatCanvas_ = canvas;
 
     Renderer* renderer = Director::getInstance()->getRenderer();

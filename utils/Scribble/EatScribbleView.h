@@ -25,6 +25,11 @@ class Touch;
 // itself; the dispatcher retains the registered copy.
 class EatScribbleView : public engine::Layer {
   public:
+    // While eating, the child kCanvasHolderTag holds the snapshot being eaten, tag kCanvasTag:
+    // a canvas of the visible area centred on it.
+    static constexpr int kCanvasHolderTag = 901;
+    static constexpr int kCanvasTag = 902;
+
     static EatScribbleView* create();
     bool init() override;
 
@@ -37,10 +42,6 @@ class EatScribbleView : public engine::Layer {
     void forbidEat();
     // True between allowEat() and forbidEat().
     bool isEating() const { return eatCanvas_ != nullptr; }
-    // The snapshot being eaten, or null; its pixel (0, 0) lies at
-    // getEatCanvasOrigin() in the view's space.
-    engine::RenderTarget* getEatCanvas() const { return eatCanvas_; }
-    engine::Vec2 getEatCanvasOrigin() const { return canvasOrigin_; }
 
     // Bites at the touch when it lies on the view; claims every touch.
     bool touchBegan(engine::Touch* touch, engine::Event* event);

@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Pixels.h"
 
 using namespace engine;
 
@@ -50,13 +51,6 @@ void main() {
     gl_FragColor = v_colour * texture2D(u_texture, v_texCoord).a;
 }
 )";
-
-void expectNear(Color4B actual, Color4B expected, int tolerance) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-    EXPECT_NEAR(actual.a, expected.a, tolerance);
-}
 
 }  // namespace
 
@@ -151,21 +145,21 @@ TEST_F(ShaderProgramTest, CustomFragmentShaderWithTwoTexturesAndUniforms) {
     Sprite* sprite = spriteAt("white.png", 0, 0);
     sprite->setProgram(program);
     // first.r = 1 -> 0.5 + 0.25; second.g = 200/255; blue from the tint.
-    expectNear(paint({sprite})->readPixel(5, 5), {191, 200, 153, 255}, 2);
+    testsupport::expectNear(paint({sprite})->readPixel(5, 5), {191, 200, 153, 255}, 2);
 
     state->setUniformInt("i_opaque", 0);  // every sprite of the program sees the change
     Sprite* other = spriteAt("white.png", 20, 0);
     other->setProgram(program);
     RenderTarget* canvas = paint({sprite, other});
-    expectNear(canvas->readPixel(5, 5), {96, 100, 77, 128}, 2);
-    expectNear(canvas->readPixel(25, 5), {96, 100, 77, 128}, 2);
+    testsupport::expectNear(canvas->readPixel(5, 5), {96, 100, 77, 128}, 2);
+    testsupport::expectNear(canvas->readPixel(25, 5), {96, 100, 77, 128}, 2);
 }
 
 TEST_F(ShaderProgramTest, ReplacingAndErasingBlendFunctions) {
     // (ONE, ZERO): the dab's colour and alpha replace the canvas pixel, transparency included.
     Sprite* paintDab = spriteAt("half.png", 0, 0);
     paintDab->setBlendFunc({BlendFunc::ONE, BlendFunc::ZERO});
-    expectNear(paint({paintDab}, {1, 0, 0, 1})->readPixel(5, 5), {0, 0, 128, 128}, 1);
+    testsupport::expectNear(paint({paintDab}, {1, 0, 0, 1})->readPixel(5, 5), {0, 0, 128, 128}, 1);
 
     // (ZERO, ONE_MINUS_SRC_ALPHA): the canvas pixel is scaled by one minus the dab's alpha.
     Sprite* eraseDab = spriteAt("half.png", 0, 0);
@@ -173,7 +167,7 @@ TEST_F(ShaderProgramTest, ReplacingAndErasingBlendFunctions) {
     Sprite* fullEraser = spriteAt("white.png", 20, 0);
     fullEraser->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
     RenderTarget* canvas = paint({eraseDab, fullEraser}, {1, 0, 0, 1});
-    expectNear(canvas->readPixel(5, 5), {127, 0, 0, 127}, 1);
+    testsupport::expectNear(canvas->readPixel(5, 5), {127, 0, 0, 127}, 1);
     EXPECT_EQ(canvas->readPixel(25, 5), (Color4B{0, 0, 0, 0}));
     EXPECT_EQ(canvas->readPixel(15, 5), (Color4B{255, 0, 0, 255}));
 }

@@ -1,4 +1,3 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,19 +15,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Pixels.h"
 
 using namespace engine;
-
-namespace {
-
-void expectNear(Color4B actual, Color4B expected, int tolerance) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-    EXPECT_NEAR(actual.a, expected.a, tolerance);
-}
-
-}  // namespace
 
 class RenderTargetTest : public testsupport::HeadlessGame {
   protected:
@@ -156,7 +145,7 @@ TEST_F(RenderTargetTest, CanvasesNestInTheMiddleOfAFrameAndTheWindowComesBack) {
 TEST_F(RenderTargetTest, ClearStoresPremultipliedColour) {
     RenderTarget* canvas = RenderTarget::create(8, 8);
     canvas->clear(1, 0.5f, 0, 0.5f);
-    expectNear(canvas->readPixel(3, 3), {128, 64, 0, 128}, 1);
+    testsupport::expectNear(canvas->readPixel(3, 3), {128, 64, 0, 128}, 1);
 }
 
 TEST_F(RenderTargetTest, RefusesSizesItCannotMake) {
@@ -194,20 +183,12 @@ TEST_F(RenderTargetTest, SavedPngRoundTripsSemiTransparentPixels) {
     EXPECT_EQ(dataFiles(), (std::vector<std::string>{"half.png", "red.png", "shot.png"}));
 
     // The file holds straight (un-premultiplied) colour with alpha, top row first.
-    SDL_Surface* loaded = IMG_Load(savedPath.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_EQ(rgba->w, 40);
-    ASSERT_EQ(rgba->h, 30);
-    auto filePixel = [&](int x, int yFromTop) {
-        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + yFromTop * rgba->pitch + x * 4;
-        return Color4B{p[0], p[1], p[2], p[3]};
-    };
-    expectNear(filePixel(5, 25), {200, 100, 50, 128}, 2);
-    EXPECT_EQ(filePixel(25, 25), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(filePixel(5, 5).a, 0);
-    SDL_FreeSurface(rgba);
+    testsupport::Pixels file = testsupport::readPicture(savedPath);
+    ASSERT_EQ(file.width, 40);
+    ASSERT_EQ(file.height, 30);
+    testsupport::expectNear(file.at(5, 25), {200, 100, 50, 128}, 2);
+    EXPECT_EQ(file.at(25, 25), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(file.at(5, 5).a, 0);
 
     // Loaded back and copied into a fresh canvas, every pixel is within 1/255 of the original.
     RenderTarget* copy = RenderTarget::create(40, 30);

@@ -8,7 +8,8 @@
 
 TEST(Config, FlavorNamesAndPicturePatterns) {
     const char* const* names = flavors::kNames;
-    ASSERT_EQ(Config::kFlavorCount, 12);
+    ASSERT_EQ(Config::kFlavorCount, flavors::kCount);
+    ASSERT_GT(Config::kFlavorCount, 1);  // flavor 1 is read below
     GameMaster* master = GameMaster::getInstance();
     for (int i = -1; i <= Config::kFlavorCount; ++i) {
         master->setFlavor(i);

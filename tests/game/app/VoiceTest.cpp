@@ -20,6 +20,7 @@
 #include "decoration/DecorationLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
@@ -32,6 +33,7 @@
 #include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "ui/BaseLayer.h"
 #include "ui/Dialog.h"
 
@@ -116,9 +118,10 @@ class VoiceTest : public testsupport::HeadlessGame {
     std::string shownLine() const {
         if (Dialog* dialog = openDialog())
             return Voice::fileFor(dialog->getContentLabel()->getString());
-        BaseLayer* layer = screen();
-        if (layer && layer->getHintSprite()->isVisible())
-            return Voice::fileForHint(layer->getHintPicture());
+        // The hint says the name of the picture it shows.
+        auto* hint = testsupport::childByTag<engine::Sprite>(screen(), BaseLayer::kHintTag);
+        if (hint && hint->isVisible() && hint->getTexture())
+            return Voice::fileForHint(hint->getTexture()->getPath());
         return "";
     }
     // Taps button `index` of the open dialog and lets it close.
@@ -141,7 +144,7 @@ class VoiceTest : public testsupport::HeadlessGame {
     void goToShare() {
         go(&GameMaster::goToDecorationLayer);
         step(0.3f);
-        tapNode(screen()->getNextBtn());
+        tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kNextTag));
         ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
         frame();
     }
@@ -208,19 +211,19 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
          [this] {
              go(&GameMaster::goToDecorationLayer);
              step(0.3f);
-             tapNode(screen()->getResetBtn());
+             tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kResetTag));
          },
          "voice/do_you_want_to_reset_your_cupcake.mp3"},
         {"favorite question",
          [this] {
              goToShare();
-             tapNode(screen()->getFavBtn());
+             tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kFavoritesTag));
          },
          "voice/do_you_want_to_add_your_cupcake_to_favorite.mp3"},
         {"favorite message",
          [this] {
              goToShare();
-             tapNode(screen()->getFavBtn());
+             tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kFavoritesTag));
              answer(1);
              frame();
          },
@@ -242,7 +245,9 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
          [this] {
              saveFavorite();
              go(&GameMaster::goToFavLayer);
-             tapNode(runningLayer<FavLayer>()->getScaleScrollView()->getDeleteBtn());
+             auto* carousel = testsupport::childByTag<ScaleScrollView>(runningLayer<FavLayer>(),
+                                                                       FavLayer::kCarouselTag);
+             tapNode(testsupport::childByTag(carousel, ScaleScrollView::kDeleteBtnTag));
          },
          "voice/do_you_want_to_delete_your_cupcake.mp3"},
         {"grown-ups delete question",
@@ -289,7 +294,7 @@ TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
     go(&GameMaster::goToMixLayer);
     const std::string line = "voice/add_ingredients.mp3";
     ASSERT_EQ(timesSpoken(line), 1u);
-    tapNode(screen()->getHintSprite());
+    tapNode(testsupport::childByTag<engine::Sprite>(screen(), BaseLayer::kHintTag));
     EXPECT_EQ(timesSpoken(line), 2u);
     tap(320, 40);  // beside the hint
     EXPECT_EQ(timesSpoken(line), 2u);
@@ -301,7 +306,8 @@ TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
     EXPECT_EQ(timesSpoken(question), 2u);
     tap(20, 900);  // on the dimmed screen around it
     EXPECT_EQ(timesSpoken(question), 2u);
-    tapNode(screen()->getHintSprite());  // under the dialog: the dialog takes the touch
+    tapNode(testsupport::childByTag<engine::Sprite>(
+        screen(), BaseLayer::kHintTag));  // under the dialog: the dialog takes the touch
     EXPECT_EQ(timesSpoken(line), 2u);
 }
 

@@ -17,6 +17,7 @@
 #include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
 #include "tests/game/decoration/DecorationScreen.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 namespace places = autoplay::places;
@@ -99,8 +100,8 @@ TEST_F(AutoplayPlacesTest, TheMixingsDragsPutEachIngredientIntoTheBowlAndTheSpoo
     }
     EXPECT_EQ(mix->getAddedCount(), 7);  // the batter is made
     step(1);                             // the spoon slides in
-    EXPECT_TRUE(covers(mix->getSpoon(), places::kSpoon));
-    Rect bowl = mix->getBowl()->getBoundingBox();
+    EXPECT_TRUE(covers(mix->getChildByTag(MixLayer::kSpoonTag), places::kSpoon));
+    Rect bowl = mix->getChildByTag(MixLayer::kBowlTag)->getBoundingBox();
     for (int degrees = 0; degrees < 360; degrees += 15) {
         float angle = static_cast<float>(degrees) * 3.14159265f / 180;
         Vec2 at = places::kStirCentre + Vec2(places::kStirRadius * std::cos(angle),
@@ -146,27 +147,30 @@ TEST_F(AutoplayPlacesTest, TheGallerysBackDragAndDelete) {
     auto* gallery = runningLayer<FavLayer>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_TRUE(covers(gallery->getChildByTag(FavLayer::kBackBtnTag), places::kGalleryBack));
-    ScaleScrollView* carousel = gallery->getScaleScrollView();
+    auto* carousel = testsupport::childByTag<ScaleScrollView>(gallery, FavLayer::kCarouselTag);
     ASSERT_NE(carousel, nullptr);
     ASSERT_EQ(carousel->getFrames().size(), 2u);
     EXPECT_TRUE(covers(carousel->getFrames()[1], places::galleryFrame(1)));
     drag(places::kGalleryToSecond.from, places::kGalleryToSecond.to, 20);
     step(0.5f);
     EXPECT_EQ(carousel->getCurIdx(), 1);
-    EXPECT_TRUE(carousel->getDeleteBtn()->isVisible());
-    EXPECT_TRUE(covers(carousel->getDeleteBtn(), places::kDeleteFavorite));
+    Node* deleteButton = carousel->getChildByTag(ScaleScrollView::kDeleteBtnTag);
+    EXPECT_TRUE(deleteButton->isVisible());
+    EXPECT_TRUE(covers(deleteButton, places::kDeleteFavorite));
 }
 
 TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
     EXPECT_TRUE(covers(screen_->getChildByTag(DecorationLayer::kUndoTag), places::kLastPage));
-    RETableView* strip = DecorationLayer::getTypeSelView()->getTypeSelTableView();
+    RETableView* strip =
+        testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+            ->getTypeSelTableView();
     for (int type = 0; type < TypeSelView::kTypesShown; ++type) {
         Node* icon = strip->getCell(type)->getChildByTag(TypeSelView::kFirstIconTag + type);
         EXPECT_TRUE(covers(icon, places::typeIcon(type))) << type;
         EXPECT_TRUE(strip->getViewRectInWorld().containsPoint(places::typeIcon(type))) << type;
     }
     tapType(kFrosting);
-    UnitSelView* panel = screen_->getUnitSelView();
+    UnitSelView* panel = testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag);
     ASSERT_NE(panel, nullptr);
     TableViewCell* firstRow = panel->getUnitSelTableView()->getCell(0);
     ASSERT_NE(firstRow, nullptr);
@@ -202,7 +206,7 @@ TEST_F(DecorationLayerTest, TheAutoplaysStrokesStickerAndBitesLieOnTheCupcake) {
     drag(places::kNewSpecialtyOntoCake.from, places::kNewSpecialtyOntoCake.to);
     EXPECT_LT(specialty->getPosition().distance(places::kNewSpecialtyOntoCake.to), 1);
 
-    press(screen_->getNextBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag));
     ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
     frame();
     auto* shared = dynamic_cast<MakeLayer*>(GameMaster::getInstance()->getMakeNode());
@@ -217,7 +221,7 @@ TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
     auto* shelves = runningLayer<FlavorPickLayer>();
     ASSERT_NE(shelves, nullptr);
     step(3);  // the showcase scroll settles, as the autoplay waits for it
-    RETableView* table = shelves->getTableView();
+    RETableView* table = testsupport::childByTag<RETableView>(shelves, FlavorPickLayer::kTableTag);
     auto picture = [&](int flavor) -> Node* {
         TableViewCell* cell = table->getCell(flavor / FlavorPickLayer::kFlavorsPerRow);
         return cell ? cell->getChildByTag(flavor) : nullptr;

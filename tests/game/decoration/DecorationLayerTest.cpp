@@ -17,6 +17,7 @@
 #include "platform/AdLoadingLayerBase.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -27,13 +28,22 @@ TEST_F(DecorationLayerTest, LaysOutTheCupcakeTheStripAndTheButtons) {
     EXPECT_EQ(make_->getLocalZOrder(), -1);
     EXPECT_EQ(make_->getPosition(), Vec2(0, 0));
     EXPECT_NE(make_->getEatLayer(), nullptr);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getLocalZOrder(), 101);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getPosition(), Vec2(0, 960));
-    EXPECT_TRUE(screen_->getNextBtn()->isVisible());
-    EXPECT_TRUE(screen_->getResetBtn()->isVisible());
-    EXPECT_EQ(screen_->getNextBtn()->getLocalZOrder(), 102);  // above the open panel
-    EXPECT_EQ(screen_->getResetBtn()->getLocalZOrder(), 102);
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                  ->getLocalZOrder(),
+              101);
+    EXPECT_EQ(testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                  ->getPosition(),
+              Vec2(0, 960));
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
+    EXPECT_TRUE(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag)->isVisible());
+    EXPECT_EQ(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->getLocalZOrder(),
+        102);  // above the open panel
+    EXPECT_EQ(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag)->getLocalZOrder(),
+        102);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
 }
 
 TEST_F(DecorationLayerTest, NextIsLockedForAMomentAfterTheScreenAppears) {
@@ -41,52 +51,57 @@ TEST_F(DecorationLayerTest, NextIsLockedForAMomentAfterTheScreenAppears) {
     frame();
     auto* fresh = runningLayer<DecorationLayer>();
     ASSERT_NE(fresh, nullptr);
-    press(fresh->getNextBtn());
+    press(testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag));
     frame();
     EXPECT_EQ(AdLoadingLayerBase::current(), nullptr);  // nothing moved on
-    EXPECT_FALSE(fresh->getNextBtn()->isTouchEnabled());
+    EXPECT_FALSE(
+        testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag)->isTouchEnabled());
     step(0.25f);
-    EXPECT_TRUE(fresh->getNextBtn()->isTouchEnabled());
-    press(fresh->getNextBtn());
+    EXPECT_TRUE(
+        testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag)->isTouchEnabled());
+    press(testsupport::childByTag<engine::Button>(fresh, BaseLayer::kNextTag));
     frame();
     EXPECT_NE(AdLoadingLayerBase::current(), nullptr);  // the overlay before the share screen
 }
 
 TEST_F(DecorationLayerTest, ChoosingAUnitAppliesItAndClosesThePanel) {
     tapType(kSpecialty);
-    ASSERT_NE(screen_->getUnitSelView(), nullptr);
-    EXPECT_EQ(screen_->getUnitSelView()->getLocalZOrder(), 100);
-    EXPECT_EQ(screen_->getUnitSelView()->getPosition(), Vec2(320, 480));
+    ASSERT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
+    EXPECT_EQ(
+        testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag)->getLocalZOrder(),
+        100);
+    EXPECT_EQ(
+        testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag)->getPosition(),
+        Vec2(320, 480));
     EXPECT_EQ(typeName(), "specialty");
     tapUnit(0);
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
     EXPECT_EQ(make_->getDecorations().size(), 1u);
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getChosenBtnTag(), 0);
     tapType(kSprinkles);  // any icon opens a fresh panel
-    EXPECT_NE(screen_->getUnitSelView(), nullptr);
+    EXPECT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(typeName(), "sprinkles");
 }
 
 TEST_F(DecorationLayerTest, AnotherTypeShowsOnlyItsPanelAndTheSameTypeClosesIt) {
     tapType(kFrosting);
-    UnitSelView* first = screen_->getUnitSelView();
+    UnitSelView* first = testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag);
     tapType(kBackgrounds);
-    EXPECT_NE(screen_->getUnitSelView(), first);
+    EXPECT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), first);
     EXPECT_EQ(panelCount(screen_), 1);
     EXPECT_EQ(typeName(), "backgrounds");
     tapType(kBackgrounds);
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
 }
 
 TEST_F(DecorationLayerTest, NextWithThePanelOpenRemovesItAndHandsTheCupcakeOver) {
     tapType(kSpecialty);
-    press(screen_->getNextBtn());
-    EXPECT_EQ(screen_->getUnitSelView(), nullptr);
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag));
+    EXPECT_EQ(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     EXPECT_EQ(panelCount(screen_), 0);
-    EXPECT_EQ(DecorationLayer::getTypeSelView()->getChosenBtnTag(), 0);
+    EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
     EXPECT_EQ(GameMaster::getInstance()->getMakeNode(), make_);
     frame();
     EXPECT_NE(AdLoadingLayerBase::current(), nullptr);
@@ -98,7 +113,7 @@ TEST_F(DecorationLayerTest, ResetAfterYesClearsTheCupcake) {
     tapUnit(1);
     tapType(kBackgrounds);
     tapUnit(2);
-    press(screen_->getResetBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
     answerYes();
     EXPECT_TRUE(make_->getDecorations().empty());
     EXPECT_NE(make_->getBackground()->getTexture()->getPath().find("start/background.jpg"),
@@ -107,13 +122,14 @@ TEST_F(DecorationLayerTest, ResetAfterYesClearsTheCupcake) {
 
 TEST_F(DecorationLayerTest, TheResetButtonBesideTheOpenPanelStillTakesItsTouch) {
     tapType(kSpecialty);
-    ASSERT_NE(screen_->getUnitSelView(), nullptr);
+    ASSERT_NE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag), nullptr);
     // The panel's grid reaches under the left part of the reset button.
-    Button* reset = screen_->getResetBtn();
+    Button* reset = testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag);
     Vec2 leftPart = reset->convertToWorldSpace({20, 52});
-    ASSERT_TRUE(
-        screen_->getUnitSelView()->getUnitSelTableView()->getViewRectInWorld().containsPoint(
-            leftPart));
+    ASSERT_TRUE(testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag)
+                    ->getUnitSelTableView()
+                    ->getViewRectInWorld()
+                    .containsPoint(leftPart));
     tap(leftPart.x, leftPart.y);
     EXPECT_NE(screen_->getChildByTag(BaseLayer::kDialogTag), nullptr)
         << "the reset question did not open";

@@ -17,6 +17,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "ui/Dialog.h"
 
 namespace {
@@ -50,7 +51,9 @@ class DecorationLayerTest : public testsupport::HeadlessGame {
 
     // Taps type icon `index` and lets the strip's pause pass.
     void tapType(int index) {
-        RETableView* table = DecorationLayer::getTypeSelView()->getTypeSelTableView();
+        RETableView* table =
+            testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                ->getTypeSelTableView();
         engine::TableViewCell* cell = table->getCell(index);
         ASSERT_NE(cell, nullptr);
         engine::Node* icon = cell->getChildByTag(TypeSelView::kFirstIconTag + index);
@@ -64,7 +67,8 @@ class DecorationLayerTest : public testsupport::HeadlessGame {
     }
     // Taps unit `unit` of the open panel and lets the panel go.
     void tapUnit(int unit) {
-        UnitSelView* panel = screen_->getUnitSelView();
+        UnitSelView* panel =
+            testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag);
         ASSERT_NE(panel, nullptr);
         engine::TableViewCell* cell = panel->getUnitSelTableView()->getCell(unit / 4);
         ASSERT_NE(cell, nullptr);

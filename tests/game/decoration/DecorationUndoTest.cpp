@@ -12,6 +12,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/ui/Button.h"
 #include "tests/game/decoration/DecorationScreen.h"
+#include "tests/support/Nodes.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -51,7 +52,9 @@ class DecorationUndoTest : public DecorationLayerTest {
         tapType(kFrosting);
         tapUnit(0);
     }
-    void undo() { press(screen_->getUndoBtn()); }
+    void undo() {
+        press(testsupport::childByTag<engine::Button>(screen_, DecorationLayer::kUndoTag));
+    }
     // The alpha of the coat at world point `p`.
     int coatAlpha(Vec2 p) {
         RenderTarget* canvas = MakeLayer::getScribbleLayer()->getRtx();
@@ -106,7 +109,7 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
          [this, strokePoint] { return coatAlpha(strokePoint) > 0; }},
     };
     for (const Case& c : cases) {
-        press(screen_->getResetBtn());
+        press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
         answerYes();
         ASSERT_FALSE(make_->canUndo()) << c.what << ": a reset forgets the changes";
         plainCoat = MakeLayer::getScribbleLayer();
@@ -123,7 +126,7 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
 
 TEST_F(DecorationUndoTest, UndoGoesStepByStepBackToThePlainCake) {
     CandyScribbleView* plainCoat = MakeLayer::getScribbleLayer();
-    Button* button = screen_->getUndoBtn();
+    Button* button = testsupport::childByTag<engine::Button>(screen_, DecorationLayer::kUndoTag);
     EXPECT_TRUE(button->isVisible());
     EXPECT_LT(button->getOpacity(), 255) << "faint with nothing to undo";
 
@@ -276,7 +279,7 @@ TEST_F(DecorationUndoTest, ItemsDroppedOnTheSelectorsOrTheBottomEdgeAreTakenOff)
     };
     const std::string sound = MakeLayer::kRemoveSound;
     for (const Case& c : cases) {
-        press(screen_->getResetBtn());
+        press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
         answerYes();
         c.specialty ? addSpecialty() : addSprinkles();
         Sprite* item = make_->getDecorations()[0];

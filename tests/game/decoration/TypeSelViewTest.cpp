@@ -111,7 +111,9 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
     for (int i = 0; i < 5; ++i) {
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
-        EXPECT_EQ(sprite->getFileName(), std::string("decoration/type_") + kTypes[i] + ".png");
+        EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
+                             std::string("decoration/type_") + kTypes[i] + ".png"))
+            << sprite->getTexture()->getPath();
         EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(sprite->getPosition(), Vec2(0, 0));
         EXPECT_EQ(sprite->getLocalZOrder(), 10);
@@ -120,27 +122,25 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
     }
     EXPECT_EQ(onIcon(0, {0, 130}), Vec2(0, 960 - 13 - 3));  // top of the strip 13 below the origin
     EXPECT_EQ(highlights(), "00000");
-    EXPECT_EQ(view_->getChosenBtnTag(), 0);
+    EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
 }
 
 TEST_F(TypeSelViewTest, ChoosingSwitchingAndUnchoosingTypes) {
     build();
     tapIcon(0);
     EXPECT_EQ(highlights(), "10000");
-    EXPECT_EQ(view_->getChosenBtnTag(), 215);
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(0));
     EXPECT_EQ(typeName(), "frosting");
     settle();
 
     tapIcon(3);  // another icon while one is chosen: the highlight moves, the units open again
     EXPECT_EQ(highlights(), "00010");
-    EXPECT_EQ(view_->getChosenBtnTag(), 218);
+    EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(3));
     EXPECT_EQ(typeName(), "specialty");
     settle();
 
     tapIcon(3);  // the chosen icon again: nothing chosen, the units close
     EXPECT_EQ(highlights(), "00000");
-    EXPECT_EQ(view_->getChosenBtnTag(), 0);
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
     EXPECT_EQ(typeName(), "specialty");  // the current type stays until another is chosen
     settle();
@@ -198,7 +198,7 @@ TEST_F(TypeSelViewTest, ADragScrollsTheStripAndChoosesNothing) {
     EXPECT_FLOAT_EQ(table_->getContentOffset().x, 0);
     EXPECT_TRUE(owner_->calls.empty());
     EXPECT_EQ(highlights(), "00000");
-    EXPECT_EQ(view_->getChosenBtnTag(), 0);
+    EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
 }
 
 // An up-down swipe over the strip is no tap: no panel opens.
@@ -218,7 +218,6 @@ TEST_F(TypeSelViewTest, ResetForgetsTheChoiceWithoutTellingTheOwner) {
     view_->resetTypeSelView();
     EXPECT_FALSE(view_->isBusy());
     EXPECT_EQ(highlights(), "00000");
-    EXPECT_EQ(view_->getChosenBtnTag(), 0);
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
     tapIcon(2);  // accepted at once, and chooses again rather than un-choosing
     EXPECT_EQ(owner_->calls, (std::vector<std::string>{"show sprinkles", "show sprinkles"}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
@@ -10,11 +11,10 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "ui/Dialog.h"
+#include "tests/support/Nodes.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -51,16 +51,6 @@ class BakeLayerTest : public testsupport::HeadlessGame {
         bake_ = runningLayer<BakeLayer>();
         ASSERT_NE(bake_, nullptr);
     }
-    // Taps the one button of the information dialog with child tag `tag`.
-    void closeDialog(int tag) {
-        auto* dialog = static_cast<Dialog*>(bake_->getChildByTag(tag));
-        ASSERT_NE(dialog, nullptr) << tag;
-        Node* ok = dialog->getMenu()->getChildren()[0];
-        Size size = ok->getContentSize();
-        Vec2 centre = ok->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-        step(0.3f);
-    }
     // A swipe of `moves` equal steps of `dy` from the middle of the screen.
     void swipe(float dy, int moves = 5) {
         Vec2 p{320, 480};
@@ -73,12 +63,22 @@ class BakeLayerTest : public testsupport::HeadlessGame {
     }
     // From the swipe-in dialog to the pan out of the oven.
     void takeThePanOut() {
-        closeDialog(BakeLayer::kSwipeInDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
         swipe(20);
         step(2.1f);
-        closeDialog(BakeLayer::kDoneDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
         swipe(-20);
-        ASSERT_EQ(bake_->getCupcakes().size(), 6u);
+        takeCupcakes();
+    }
+    // Keeps the cupcakes in the pan (their tags change as they drop).
+    void takeCupcakes() {
+        cupcakes_.clear();
+        for (int i = 0; i < BakeLayer::kCupcakeCount; ++i) {
+            auto* cupcake = testsupport::childByTag<Sprite>(bake_, BakeLayer::kFirstCupcakeTag + i);
+            if (cupcake)
+                cupcakes_.push_back(cupcake);
+        }
+        ASSERT_EQ(cupcakes_.size(), 6u);
     }
     void tapCupcake(int index) {
         Vec2 centre = BakeLayer::cupCentre(index);
@@ -96,23 +96,24 @@ class BakeLayerTest : public testsupport::HeadlessGame {
         return samples;
     }
     BakeLayer* bake_ = nullptr;
+    std::vector<Sprite*> cupcakes_;
 };
 
 TEST_F(BakeLayerTest, OnlyAFastUpwardStepPutsThePanInAfterTheFirstDialog) {
     EXPECT_EQ(bake_->getTag(), BakeLayer::kAcceptsUpTag);
-    EXPECT_TRUE(bake_->getHintSprite()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->isVisible());
     EXPECT_FALSE(bake_->getTouchListener()->isRegistered());
     swipe(30);  // the dialog is still up: nothing is armed
     EXPECT_EQ(bake_->getSwipeState(), BakeLayer::kSwipeNone);
 
-    closeDialog(BakeLayer::kSwipeInDialogTag);
-    ASSERT_NE(bake_->getArrowTop(), nullptr);
-    EXPECT_EQ(bake_->getArrowTop()->getPosition(), Vec2(592, 661));
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
+    ASSERT_NE(bake_->getChildByTag(BakeLayer::kArrowTopTag), nullptr);
+    EXPECT_EQ(bake_->getChildByTag(BakeLayer::kArrowTopTag)->getPosition(), Vec2(592, 661));
 
     swipe(9.5f, 40);  // slow: every step under 10 units
     swipe(-30);       // fast, but the wrong way
     EXPECT_EQ(bake_->getSwipeState(), BakeLayer::kSwipeNone);
-    EXPECT_NE(bake_->getArrowTop(), nullptr);
+    EXPECT_NE(bake_->getChildByTag(BakeLayer::kArrowTopTag), nullptr);
     EXPECT_EQ(countOf("sound/roast.mp3"), 0u);
 
     // Slow, then a single step of 10: baking starts on release.
@@ -124,12 +125,12 @@ TEST_F(BakeLayerTest, OnlyAFastUpwardStepPutsThePanInAfterTheFirstDialog) {
     touchUp(320, 313);
     EXPECT_EQ(bake_->getSwipeState(), BakeLayer::kBaking);
     EXPECT_EQ(bake_->getTag(), BakeLayer::kUsedTag);
-    EXPECT_EQ(bake_->getArrowTop(), nullptr);
+    EXPECT_EQ(bake_->getChildByTag(BakeLayer::kArrowTopTag), nullptr);
     EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/roast.mp3");
 }
 
 TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     swipe(20);
     double released = director()->getTotalTime();
     Node* window = nullptr;
@@ -149,14 +150,15 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
         bool done = bake_->getChildByTag(BakeLayer::kDoneDialogTag) != nullptr;
         if (!done) {
             askedUntilTheEnd = bake_->getChildByTag(BaseLayer::kDialogTag) != nullptr;
-            EXPECT_TRUE(bake_->getHintSprite()->isVisible());
+            EXPECT_TRUE(
+                testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->isVisible());
         }
         return done;
     }));
     EXPECT_NEAR(director()->getTotalTime() - released, 2.0, 2 * kFrame);
     EXPECT_TRUE(askedUntilTheEnd);
     EXPECT_EQ(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
-    EXPECT_FALSE(bake_->getHintSprite()->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->isVisible());
     step(0.5f);
     EXPECT_TRUE(shows(window, "start/oven2.png"));  // the animation runs on to its last frame
 }
@@ -165,36 +167,38 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
 // touch the cupcakes.
 TEST_F(BakeLayerTest, WithoutAShakeTheHintAsksOnlyForTouches) {
     Device::setShakeAvailable(false);
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     swipe(20);
     step(2.1f);
-    closeDialog(BakeLayer::kDoneDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
     swipe(-20);
     Device::setShakeAvailable(true);
-    EXPECT_TRUE(shows(bake_->getHintSprite(), "hint/Touch the cupcakes.png"));
+    EXPECT_TRUE(shows(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag),
+                      "hint/Touch the cupcakes.png"));
 }
 
 TEST_F(BakeLayerTest, ADownwardSwipeTakesOutThePanWithSixCupcakesOfTheFlavor) {
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     swipe(20);
     step(2.1f);
-    closeDialog(BakeLayer::kDoneDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
     EXPECT_EQ(bake_->getTag(), BakeLayer::kAcceptsDownTag);
-    ASSERT_NE(bake_->getArrowBottom(), nullptr);
+    ASSERT_NE(bake_->getChildByTag(BakeLayer::kArrowBottomTag), nullptr);
     swipe(20);  // up: ignored now
     EXPECT_EQ(bake_->getChildByTag(BakeLayer::kPanTag), nullptr);
 
     swipe(-20);
     EXPECT_EQ(bake_->getTag(), BakeLayer::kUsedTag);
-    EXPECT_EQ(bake_->getArrowBottom(), nullptr);
+    EXPECT_EQ(bake_->getChildByTag(BakeLayer::kArrowBottomTag), nullptr);
     ASSERT_NE(bake_->getChildByTag(BakeLayer::kPanTag), nullptr);
     EXPECT_EQ(countOf("sound/open_oven.mp3"), 1u);
-    EXPECT_TRUE(bake_->getHintSprite()->isVisible());
-    EXPECT_TRUE(shows(bake_->getHintSprite(), "hint/Shake phone or touch cupcakes.png"));
+    EXPECT_TRUE(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->isVisible());
+    EXPECT_TRUE(shows(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag),
+                      "hint/Shake phone or touch cupcakes.png"));
     EXPECT_TRUE(Device::isAccelerometerEnabled());
-    ASSERT_EQ(bake_->getCupcakes().size(), 6u);
+    takeCupcakes();
     for (int i = 0; i < 6; ++i) {
-        Sprite* cupcake = bake_->getCupcakes()[i];
+        Sprite* cupcake = cupcakes_[i];
         EXPECT_EQ(cupcake->getTag(), 10 + i);
         EXPECT_EQ(cupcake->getPosition(), BakeLayer::cupCentre(i));
         EXPECT_TRUE(shows(cupcake, "flavor/RedVelvet/RedVelvet_baked.png"));
@@ -205,7 +209,7 @@ TEST_F(BakeLayerTest, ADownwardSwipeTakesOutThePanWithSixCupcakesOfTheFlavor) {
 
 TEST_F(BakeLayerTest, TouchesAndShakesDropTheCupcakesAndNextComesWithTheSixth) {
     takeThePanOut();
-    const auto& cupcakes = bake_->getCupcakes();
+    const auto& cupcakes = cupcakes_;
     tapCupcake(3);
     tapCupcake(0);
     tapCupcake(0);  // already on its way out
@@ -240,9 +244,9 @@ TEST_F(BakeLayerTest, TouchesAndShakesDropTheCupcakesAndNextComesWithTheSixth) {
     shakeOneTurn();  // cupcake 3: out already
     EXPECT_EQ(bake_->getShakeDropCount(), 2);
     tapCupcake(5);
-    EXPECT_FALSE(bake_->getNextBtn()->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(bake_, BaseLayer::kNextTag)->isVisible());
     shakeOneTurn();  // cupcake 4: the sixth out
-    EXPECT_TRUE(bake_->getNextBtn()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(bake_, BaseLayer::kNextTag)->isVisible());
     EXPECT_EQ(bake_->getShakeDropCount() + bake_->getTouchDropCount(), 6);
     step(0.5f);
     for (int i = 0; i < 6; ++i)
@@ -256,7 +260,8 @@ TEST_F(BakeLayerTest, TouchesAndShakesDropTheCupcakesAndNextComesWithTheSixth) {
     EXPECT_EQ(bake_->getShakeIdx(), 6);
     EXPECT_EQ(countOf("sound/drop2.mp3"), 6u);
 
-    Vec2 next = bake_->getNextBtn()->convertToWorldSpace({52, 52});
+    Vec2 next = testsupport::childByTag<engine::Button>(bake_, BaseLayer::kNextTag)
+                    ->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
     frame();
     EXPECT_NE(runningLayer<CookDoneLayer>(), nullptr);
@@ -284,7 +289,7 @@ TEST_F(BakeLayerTest, TheShakeTotalCarriesOverToTheNextBakingScreen) {
 TEST_F(BakeLayerTest, AnyKeyClosesAnInformationDialogAndNoStartOverQuestionStays) {
     key(120);
     EXPECT_EQ(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), nullptr);
-    EXPECT_NE(bake_->getArrowTop(), nullptr);
+    EXPECT_NE(bake_->getChildByTag(BakeLayer::kArrowTopTag), nullptr);
     swipe(20);
     EXPECT_EQ(bake_->getSwipeState(), BakeLayer::kBaking);  // swipes are seen now
     step(2.1f);
@@ -293,7 +298,7 @@ TEST_F(BakeLayerTest, AnyKeyClosesAnInformationDialogAndNoStartOverQuestionStays
     EXPECT_EQ(bake_->getChildByTag(BakeLayer::kDoneDialogTag), nullptr);
     EXPECT_EQ(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
     EXPECT_EQ(bake_->getTag(), BakeLayer::kAcceptsDownTag);
-    EXPECT_NE(bake_->getArrowBottom(), nullptr);
+    EXPECT_NE(bake_->getChildByTag(BakeLayer::kArrowBottomTag), nullptr);
 
     key(kKeyBack);  // no dialog: the start-over question
     EXPECT_NE(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
@@ -305,7 +310,7 @@ TEST_F(BakeLayerTest, BackWhileTheFirstDialogIsUpOnlyClosesIt) {
     key(kKeyBack);
     EXPECT_EQ(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), nullptr);
     EXPECT_EQ(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
-    ASSERT_NE(bake_->getArrowTop(), nullptr);
+    ASSERT_NE(bake_->getChildByTag(BakeLayer::kArrowTopTag), nullptr);
 }
 
 // A hand shows each gesture (swipe up, swipe down, shake) once its step has
@@ -317,7 +322,7 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
         HintHand::resetAll();
         open();
         EXPECT_FALSE(shown(Gesture::SwipeUp)) << "not while the message is open";
-        closeDialog(BakeLayer::kSwipeInDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
         ASSERT_TRUE(shown(Gesture::SwipeUp));
         HintHand* up = HintHand::shown(Gesture::SwipeUp);
         float low = up->getPositionY();
@@ -329,7 +334,7 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
         EXPECT_FALSE(shown(Gesture::SwipeUp));
         step(2.1f);
         EXPECT_FALSE(shown(Gesture::SwipeDown)) << "not while the message is open";
-        closeDialog(BakeLayer::kDoneDialogTag);
+        answerDialog(bake_->getChildByTag(BakeLayer::kDoneDialogTag), 0);
         EXPECT_TRUE(shown(Gesture::SwipeDown));
         swipe(-20);
         EXPECT_FALSE(shown(Gesture::SwipeDown));
@@ -341,7 +346,7 @@ TEST_F(BakeLayerTest, HintHandsShowEachGestureUntilItIsDone) {
         EXPECT_FALSE(shown(Gesture::Shake)) << (byShaking ? "shaken" : "touched");
     }
     open();  // every gesture done once: no hands
-    closeDialog(BakeLayer::kSwipeInDialogTag);
+    answerDialog(bake_->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
     EXPECT_FALSE(shown(Gesture::SwipeUp));
 }
 
@@ -350,12 +355,14 @@ TEST_F(BakeLayerTest, DroppedCupcakesLandClearOfTheHintAndTheNextButton) {
     for (int i = 0; i < 6; ++i)
         tapCupcake(i);
     step(0.6f);
-    ASSERT_TRUE(bake_->getNextBtn()->isVisible());
-    Rect next = bake_->getNextBtn()->getBoundingBox();
-    Rect hint = bake_->getHintSprite()->getBoundingBox();
-    ASSERT_TRUE(bake_->getHintSprite()->isVisible());
+    ASSERT_TRUE(testsupport::childByTag<engine::Button>(bake_, BaseLayer::kNextTag)->isVisible());
+    Rect next =
+        testsupport::childByTag<engine::Button>(bake_, BaseLayer::kNextTag)->getBoundingBox();
+    Rect hint =
+        testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->getBoundingBox();
+    ASSERT_TRUE(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->isVisible());
     for (int i = 0; i < 6; ++i) {
-        Rect cupcake = bake_->getCupcakes()[i]->getBoundingBox();
+        Rect cupcake = cupcakes_[i]->getBoundingBox();
         EXPECT_FALSE(cupcake.intersectsRect(next)) << "cupcake " << i << " lands under next";
         EXPECT_FALSE(cupcake.intersectsRect(hint)) << "cupcake " << i << " lands under the hint";
     }

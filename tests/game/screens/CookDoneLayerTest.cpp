@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/CookDoneLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 
@@ -28,8 +29,8 @@ class CookDoneLayerTest : public testsupport::HeadlessGame {
 };
 
 TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
-    EXPECT_TRUE(done_->getNextBtn()->isVisible());
-    EXPECT_FALSE(done_->getHintSprite()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Sprite>(done_, BaseLayer::kHintTag)->isVisible());
     std::vector<Vec2> icons;
     bool trayFirst = false;
     for (Node* child : done_->getChildren()) {
@@ -51,8 +52,9 @@ TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
 
 TEST_F(CookDoneLayerTest, NextAsksForDecoration) {
     RefPtr<Node> kept(done_);  // the decoration screen replaces it during the tap
-    Vec2 next = done_->getNextBtn()->convertToWorldSpace({52, 52});
+    Vec2 next = testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)
+                    ->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
-    EXPECT_FALSE(done_->getNextBtn()->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)->isVisible());
     EXPECT_TRUE(runUntil([this] { return runningLayer<DecorationLayer>() != nullptr; }, 3));
 }

@@ -11,6 +11,7 @@
 #include "screens/FlavorPickLayer.h"
 #include "screens/MixLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 
@@ -24,12 +25,12 @@ class FlavorPickLayerTest : public testsupport::HeadlessGame {
         frame();
         screen_ = runningLayer<FlavorPickLayer>();
         ASSERT_NE(screen_, nullptr);
-        table_ = screen_->getTableView();
+        table_ = testsupport::childByTag<RETableView>(screen_, FlavorPickLayer::kTableTag);
         ASSERT_NE(table_, nullptr);
     }
     // The world centre of flavor `flavor`'s picture (its row must be in view).
     Vec2 pictureCentre(int flavor) {
-        TableViewCell* cell = table_->getCell(flavor / 3);
+        TableViewCell* cell = table_->getCell(flavor / FlavorPickLayer::kFlavorsPerRow);
         EXPECT_NE(cell, nullptr) << flavor;
         Node* picture = cell ? cell->getChildByTag(flavor) : nullptr;
         EXPECT_NE(picture, nullptr) << flavor;
@@ -44,25 +45,35 @@ class FlavorPickLayerTest : public testsupport::HeadlessGame {
     RETableView* table_ = nullptr;
 };
 
-TEST_F(FlavorPickLayerTest, BuildsTwelveFlavorsOnFourShelvesAndShowsNoButton) {
-    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);  // left by building the list
-    ASSERT_EQ(screen_->getFlavorNames().size(), 12u);
-    for (int f = 0; f < 12; ++f) {
+constexpr int kLastFlavor = Config::kFlavorCount - 1;
+
+TEST_F(FlavorPickLayerTest, BuildsEveryFlavorOnShelvesOfThreeAndShowsNoButton) {
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), kLastFlavor);  // left by building the list
+    ASSERT_EQ(screen_->getFlavorNames().size(), static_cast<size_t>(Config::kFlavorCount));
+    for (int f = 0; f < Config::kFlavorCount; ++f) {
         std::string name = Config::getFlavorName(f);
         EXPECT_EQ(screen_->getFlavorNames()[f]->value(), "flavor/" + name + "/" + name + ".png");
     }
-    EXPECT_EQ(table_->getNumberOfCells(), 4);
-    EXPECT_EQ(table_->getContainer()->getContentSize(), Size(768, 1412));
+    const int shelves = (Config::kFlavorCount + 2) / 3;
+    EXPECT_EQ(FlavorPickLayer::kRowCount, shelves);
+    EXPECT_EQ(table_->getNumberOfCells(), shelves);
+    // Shelves of 303 and a last one of 503 (four for twelve flavors: 1412).
+    const float height = 303.f * (shelves - 1) + 503;
+    EXPECT_EQ(table_->getContainer()->getContentSize(), Size(768, height));
     EXPECT_EQ(table_->getViewSize(), Size(768, 1009));
     EXPECT_EQ(table_->getPosition(), Vec2(-60, 0));
-    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));  // the first shelf at the top
+    EXPECT_EQ(table_->getContentOffset(), Vec2(0, 1009 - height));  // the first shelf at the top
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(screen_));
     for (Button* button :
-         {screen_->getNextBtn(), screen_->getResetBtn(), screen_->getLastBtn(),
-          screen_->getFavBtn(), screen_->getHomeBtn(), screen_->getMoreGamesBtn()}) {
+         {testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kLastPageTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kFavoritesTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kHomeTag),
+          testsupport::childByTag<engine::Button>(screen_, BaseLayer::kMoreGamesTag)}) {
         EXPECT_FALSE(button->isVisible());
     }
-    EXPECT_TRUE(screen_->getHintSprite()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag)->isVisible());
     ASSERT_NE(screen_->getBackground(), nullptr);
     EXPECT_GT(screen_->getBackground()->getContentSize().width, 0);
 
@@ -111,9 +122,9 @@ TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
 
 INSTANTIATE_TEST_SUITE_P(Shelves, FlavorPickTapTest,
                          ::testing::Values(FlavorTap{6, false},  // left of the third shelf
-                                           FlavorTap{10, true},  // middle of the last shelf
+                                           FlavorTap{10, true},  // middle of the fourth shelf
                                            FlavorTap{0, false}, FlavorTap{5, false},
-                                           FlavorTap{11, true}),
+                                           FlavorTap{kLastFlavor, true}),
                          [](const auto& info) {
                              return "Flavor" + std::to_string(info.param.flavor);
                          });
@@ -127,13 +138,13 @@ TEST_F(FlavorPickLayerTest, DragsAndTouchesBesideThePicturesChooseNothing) {
     Vec2 three = pictureCentre(3), four = pictureCentre(4);
     tap((three.x + four.x) / 2, three.y);
     tap(four.x, four.y - 112);
-    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), 11);
+    EXPECT_EQ(GameMaster::getInstance()->getFlavor(), kLastFlavor);
     EXPECT_EQ(runningLayer<FlavorPickLayer>(), screen_);
 }
 
 TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     settle();
-    screen_->getNextBtn()->setVisible(true);
+    testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->setVisible(true);
     Scene* cover = Scene::create();
     cover->addChild(Layer::create());
     director()->pushScene(cover);
@@ -141,7 +152,8 @@ TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     director()->popScene();
     frame();
     ASSERT_EQ(runningLayer<FlavorPickLayer>(), screen_);
-    EXPECT_FALSE(screen_->getNextBtn()->isVisible());
+    EXPECT_FALSE(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
     EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));
     EXPECT_NE(table_->getCell(0)->getChildByTag(0), nullptr);  // pictures rebuilt after the purge
     EXPECT_GT(table_->getCell(0)->getChildByTag(0)->getContentSize().width, 0);
@@ -159,10 +171,10 @@ TEST_F(FlavorPickLayerTest, TheHintCoversNoCupcakeOnceTheShelvesRest) {
         frame();
         screen_ = runningLayer<FlavorPickLayer>();
         ASSERT_NE(screen_, nullptr);
-        table_ = screen_->getTableView();
+        table_ = testsupport::childByTag<RETableView>(screen_, FlavorPickLayer::kTableTag);
         settle();
         step(0.5f);  // the hint's way out
-        Sprite* hint = screen_->getHintSprite();
+        Sprite* hint = testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag);
         bool tall = window.height > 1500;
         EXPECT_EQ(hint->isVisible(), tall) << window.height;
         if (!hint->isVisible())

@@ -92,9 +92,9 @@ TEST_F(GrownUpsTest, TheVolumesAreRememberedAndTheSoundSwitchStillSilencesBoth) 
     Vec2 middle = music->convertToWorldSpace(
         {music->getContentSize().width / 2, music->getContentSize().height / 2});
     drag(middle, left + Vec2(-50, 0));  // dragged past the quiet end
-    EXPECT_EQ(music->getValue(), 0);
-    tapNode(corner->getChildByTag(GrownUpsLayer::kEffectsTag));  // the middle: half volume
     AudioEngine* audio = AudioEngine::getInstance();
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0);
+    tapNode(corner->getChildByTag(GrownUpsLayer::kEffectsTag));  // the middle: half volume
     EXPECT_EQ(audio->getBackgroundMusicVolume(), 0);
     EXPECT_NEAR(audio->getEffectsVolume(), 0.5f, 0.01f);
 

@@ -8,13 +8,11 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
-#include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
 #include "share/FavLayer.h"
 #include "tests/support/HeadlessGame.h"
-#include "ui/Dialog.h"
 
 using namespace engine;
 
@@ -29,20 +27,6 @@ class HomeLayerTest : public testsupport::HeadlessGame {
         home_ = runningLayer<HomeLayer>();
         ASSERT_NE(home_, nullptr);
     }
-    // Taps the middle of the home screen's child with `tag`.
-    void tapChild(Node* parent, int tag) {
-        Node* child = parent->getChildByTag(tag);
-        ASSERT_NE(child, nullptr) << tag;
-        Size size = child->getContentSize();
-        Vec2 centre = child->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(centre.x, centre.y);
-    }
-    Vec2 dialogButton(size_t index) {
-        auto* dialog = static_cast<Dialog*>(home_->getChildByTag(HomeLayer::kDialogTag));
-        Node* item = dialog->getMenu()->getChildren()[index];
-        Size size = item->getContentSize();
-        return item->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
     HomeLayer* home_ = nullptr;
 };
 
@@ -54,8 +38,8 @@ TEST_F(HomeLayerTest, PlayTwiceGoesThroughOneOverlayAndMovesOnOnce) {
             ++flavorPicks;
     });
     step(2.5f);  // the logo has landed; the play button pulses
-    tapChild(home_, HomeLayer::kPlayTag);
-    tapChild(home_, HomeLayer::kPlayTag);
+    tapNode(home_->getChildByTag(HomeLayer::kPlayTag));
+    tapNode(home_->getChildByTag(HomeLayer::kPlayTag));
     frame();
     ASSERT_NE(AdLoadingLayerBase::current(), nullptr);
     EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/start.mp3");
@@ -79,24 +63,20 @@ TEST_F(HomeLayerTest, BackAsksToExitAndAnyKeyClosesTheQuestion) {
 
 TEST_F(HomeLayerTest, NoKeepsTheGameAndYesEndsIt) {
     key(kKeyBack);
-    Vec2 no = dialogButton(0);
-    tap(no.x, no.y);
-    step(0.3f);
+    answerDialog(home_->getChildByTag(HomeLayer::kDialogTag), 0);
     EXPECT_FALSE(director()->isEnding());
     EXPECT_EQ(runningLayer<HomeLayer>(), home_);
 
     key(kKeyBack);
-    Vec2 yes = dialogButton(1);
-    tap(yes.x, yes.y);
-    step(0.3f);
+    answerDialog(home_->getChildByTag(HomeLayer::kDialogTag), 1);
     EXPECT_TRUE(director()->isEnding());
 }
 
 TEST_F(HomeLayerTest, TheSoundSwitchTogglesAndIsRemembered) {
-    tapChild(home_, AudioController::kAudioChannel);
+    tapNode(home_->getChildByTag(AudioController::kAudioChannel));
     EXPECT_FALSE(Settings::getInstance()->getBoolForKey("audioStatus", true));
     EXPECT_EQ(AudioEngine::getInstance()->getEffectsVolume(), 0);
-    tapChild(home_, AudioController::kAudioChannel);
+    tapNode(home_->getChildByTag(AudioController::kAudioChannel));
     EXPECT_TRUE(Settings::getInstance()->getBoolForKey("audioStatus"));
     EXPECT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 1);
 }
@@ -124,19 +104,19 @@ TEST_F(HomeLayerTest, PlayAndFavoritesTogetherLeaveEveryButtonWorking) {
         Vec2 fav = home_->getChildByTag(HomeLayer::kFavoritesTag)->getPosition();
         EventDispatcher* touches = director()->getEventDispatcher();
         int first = playFirst ? 0 : 1;
-        for (auto dispatch : {&EventDispatcher::dispatchTouchBegan,
-                              &EventDispatcher::dispatchTouchEnded}) {
+        for (auto dispatch :
+             {&EventDispatcher::dispatchTouchBegan, &EventDispatcher::dispatchTouchEnded}) {
             (touches->*dispatch)(first, first == 0 ? play : fav);
             (touches->*dispatch)(1 - first, first == 0 ? fav : play);
             frame();
         }
         step(6);
         if (auto* gallery = runningLayer<FavLayer>()) {
-            tapChild(gallery, FavLayer::kBackBtnTag);
+            tapNode(gallery->getChildByTag(FavLayer::kBackBtnTag));
             step(0.5f);
             ASSERT_EQ(runningLayer<HomeLayer>(), home_);
             EXPECT_EQ(AdLoadingLayerBase::current(), nullptr) << "an overlay came back";
-            tapChild(home_, HomeLayer::kPlayTag);
+            tapNode(home_->getChildByTag(HomeLayer::kPlayTag));
             step(6);
         }
         EXPECT_NE(runningLayer<FlavorPickLayer>(), nullptr);
@@ -153,7 +133,7 @@ TEST_F(HomeLayerTest, FavoritesLiftedUnderPlaysOverlayDoesNotInterruptIt) {
     });
     Vec2 fav = home_->getChildByTag(HomeLayer::kFavoritesTag)->getPosition();
     touchDown(fav.x, fav.y, 1);
-    tapChild(home_, HomeLayer::kPlayTag);
+    tapNode(home_->getChildByTag(HomeLayer::kPlayTag));
     frame();
     ASSERT_NE(AdLoadingLayerBase::current(), nullptr);
     touchUp(fav.x, fav.y, 1);

@@ -12,6 +12,7 @@
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -59,9 +60,20 @@ class MixLayerTest : public testsupport::HeadlessGame {
         ASSERT_NE(mix_, nullptr);
         for (const Ingredient& ingredient : kIngredients)
             items_[ingredient.tag] = mix_->getChildByTag(ingredient.tag);
+        items_[MixLayer::kSpoonTag] = mix_->getChildByTag(MixLayer::kSpoonTag);
     }
-    // The ingredient first tagged `tag` (its tag changes once it is used).
+    // The ingredient or spoon first tagged `tag` (its tag changes once it is used).
     Node* item(int tag) { return items_.at(tag); }
+    Node* spoon() { return item(MixLayer::kSpoonTag); }
+    Node* theBowl() { return mix_->getChildByTag(MixLayer::kBowlTag); }
+    // The batter in the bowl (null until the six are in).
+    Sprite* batter() { return testsupport::childByTag<Sprite>(theBowl(), MixLayer::kBatterTag); }
+    // Picture `index` of what the ingredients put into the bowl (null once the batter is made).
+    Node* content(int index) {
+        return theBowl()->getChildByTag(MixLayer::kFirstContentTag + index);
+    }
+    // Box `index` at the top (MixLayer::kFlourBox ..).
+    Node* box(int index) { return mix_->getChildByTag(MixLayer::kFirstBoxTag + index); }
     // Drags an ingredient so that its middle ends at `to`. The first oil bottle
     // is held above the second one, which covers its middle.
     void dragIngredient(int tag, Vec2 to) {
@@ -76,7 +88,7 @@ class MixLayerTest : public testsupport::HeadlessGame {
     }
     // Holds the spoon and moves it `moves` times by `step` (one move a frame).
     void stir(int moves, Vec2 by = {3, 0}) {
-        Vec2 p = mix_->getSpoon()->getPosition();
+        Vec2 p = spoon()->getPosition();
         touchDown(p.x, p.y);
         for (int i = 0; i < moves; ++i) {
             Vec2 d = i % 2 == 0 ? by : -by;
@@ -90,7 +102,7 @@ class MixLayerTest : public testsupport::HeadlessGame {
 };
 
 TEST_F(MixLayerTest, AnIngredientCountsOnlyWhenItsMiddleIsInsideTheBowl) {
-    Rect bowl = mix_->getBowl()->getBoundingBox();
+    Rect bowl = theBowl()->getBoundingBox();
     ASSERT_EQ(bowl, Rect(44, 116, 540, 500));
     struct Case {
         Vec2 drop;
@@ -110,7 +122,7 @@ TEST_F(MixLayerTest, AnIngredientCountsOnlyWhenItsMiddleIsInsideTheBowl) {
         }
     }
     EXPECT_EQ(item(MixLayer::kFlourTag)->getTag(), MixLayer::kUsedTag);
-    EXPECT_TRUE(mix_->getBowlContents()[4]->isVisible());
+    EXPECT_TRUE(content(4)->isVisible());
     EXPECT_EQ(countOf("sound/add_powder.mp3"), 1u);
 }
 
@@ -131,15 +143,14 @@ TEST_F(MixLayerTest, BoxesPopWhenTheirIngredientIsUsedUpInAnyOrder) {
         dragIngredient(c.tag, kBowlCentre);
         step(0.4f);
         EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), c.sound) << c.tag;
-        const auto& boxes = mix_->getBoxes();
-        EXPECT_FLOAT_EQ(boxes[0]->getScale(), c.flour) << c.tag;
-        EXPECT_FLOAT_EQ(boxes[1]->getScale(), c.eggs) << c.tag;
-        EXPECT_FLOAT_EQ(boxes[2]->getScale(), c.milk) << c.tag;
-        EXPECT_FLOAT_EQ(boxes[3]->getScale(), c.oil) << c.tag;
+        EXPECT_FLOAT_EQ(box(0)->getScale(), c.flour) << c.tag;
+        EXPECT_FLOAT_EQ(box(1)->getScale(), c.eggs) << c.tag;
+        EXPECT_FLOAT_EQ(box(2)->getScale(), c.milk) << c.tag;
+        EXPECT_FLOAT_EQ(box(3)->getScale(), c.oil) << c.tag;
     }
     EXPECT_EQ(MixLayer::getEggCount(), 2);
     EXPECT_EQ(MixLayer::getOilCount(), 1);
-    EXPECT_EQ(mix_->getBatter(), nullptr);
+    EXPECT_EQ(batter(), nullptr);
 
     // An ingredient in the bowl stays hidden where it was dropped and cannot be picked up.
     Node* egg = item(MixLayer::kSecondEggTag);
@@ -151,43 +162,43 @@ TEST_F(MixLayerTest, BoxesPopWhenTheirIngredientIsUsedUpInAnyOrder) {
 
     dragIngredient(MixLayer::kSecondOilTag, kBowlCentre);
     step(0.4f);
-    EXPECT_FLOAT_EQ(mix_->getBoxes()[3]->getScale(), 0);
+    EXPECT_FLOAT_EQ(box(3)->getScale(), 0);
     EXPECT_EQ(mix_->getAddedCount(), 7);
 }
 
 TEST_F(MixLayerTest, TheSixthIngredientMakesTheBatterOfTheFlavorAndBringsTheSpoon) {
-    Vec2 spoonStart = mix_->getSpoon()->getPosition();
+    Vec2 spoonStart = spoon()->getPosition();
     EXPECT_EQ(spoonStart, Vec2(1070, 262));
     // The spoon can be held before the batter exists, but its moves do not stir.
     stir(4);
     EXPECT_EQ(MixLayer::getStirCount(), 0);
-    EXPECT_EQ(mix_->getSpoon()->getPosition(), spoonStart);
+    EXPECT_EQ(spoon()->getPosition(), spoonStart);
 
     addAll();
-    ASSERT_NE(mix_->getBatter(), nullptr);
-    EXPECT_EQ(mix_->getBatter()->getParent(), mix_->getBowl());
-    EXPECT_TRUE(
-        endsWith(mix_->getBatter()->getTexture()->getPath(), "Brownie/Brownie_batter2.png"));
-    EXPECT_TRUE(mix_->getBowlContents().empty());
-    EXPECT_EQ(mix_->getBowl()->getChildrenCount(), 1u);  // only the batter
-    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, 262));
-    EXPECT_FALSE(mix_->getNextBtn()->isVisible());
+    ASSERT_NE(batter(), nullptr);
+    EXPECT_EQ(batter()->getParent(), theBowl());
+    EXPECT_TRUE(endsWith(batter()->getTexture()->getPath(), "Brownie/Brownie_batter2.png"));
+    for (int i = 0; i < MixLayer::kContentCount; ++i)
+        EXPECT_EQ(content(i), nullptr) << i;
+    EXPECT_EQ(theBowl()->getChildrenCount(), 1u);  // only the batter
+    EXPECT_EQ(spoon()->getPosition(), Vec2(470, 262));
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
 }
 
 TEST_F(MixLayerTest, StirringTurnsTheBatterInsideTheBowlFor360Moves) {
     addAll();
-    Rect bowl = mix_->getBowl()->getBoundingBox();
+    Rect bowl = theBowl()->getBoundingBox();
     size_t stirSounds = countOf("sound/Stir.mp3");
 
     // Dragging far out of the bowl: the spoon stops at its edge and every move still counts.
-    Vec2 p = mix_->getSpoon()->getPosition();
+    Vec2 p = spoon()->getPosition();
     touchDown(p.x, p.y);
     EXPECT_EQ(countOf("sound/Stir.mp3"), stirSounds + 1);
     for (int i = 0; i < 10; ++i)
         touchMove(p.x + 100 * (i + 1), p.y - 100 * (i + 1));
-    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(bowl.getMaxX(), bowl.getMinY()));
+    EXPECT_EQ(spoon()->getPosition(), Vec2(bowl.getMaxX(), bowl.getMinY()));
     EXPECT_EQ(MixLayer::getStirCount(), 20);
-    EXPECT_FLOAT_EQ(mix_->getBatter()->getRotation(), 18);
+    EXPECT_FLOAT_EQ(batter()->getRotation(), 18);
     EXPECT_TRUE(mix_->isScheduled("playStir"));
 
     // Releasing stops the sound and its timer; holding again restarts it and the count goes on.
@@ -200,25 +211,24 @@ TEST_F(MixLayerTest, StirringTurnsTheBatterInsideTheBowlFor360Moves) {
     stir(339, {-4, 5});
     EXPECT_EQ(MixLayer::getStirCount(), 698);
     EXPECT_EQ(countOf("sound/Stir.mp3"), afterRelease + 1 + 1);  // the touch, then 3 s later
-    EXPECT_FALSE(mix_->getNextBtn()->isVisible());
-    EXPECT_NE(mix_->getSpoon()->getTag(), MixLayer::kUsedTag);
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
+    EXPECT_NE(spoon()->getTag(), MixLayer::kUsedTag);
 
     // Moves 350 to 360, in one hold: the last one finishes.
     stir(11, {-4, 5});
     EXPECT_EQ(MixLayer::getStirCount(), 0);
-    EXPECT_TRUE(mix_->getNextBtn()->isVisible());
-    EXPECT_EQ(mix_->getSpoon()->getTag(), MixLayer::kUsedTag);
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
+    EXPECT_EQ(spoon()->getTag(), MixLayer::kUsedTag);
     EXPECT_FALSE(mix_->isScheduled("playStir"));
-    EXPECT_TRUE(
-        endsWith(mix_->getBatter()->getTexture()->getPath(), "Brownie/Brownie_batter3.png"));
-    EXPECT_FLOAT_EQ(mix_->getBatter()->getRotation(), 718);
+    EXPECT_TRUE(endsWith(batter()->getTexture()->getPath(), "Brownie/Brownie_batter3.png"));
+    EXPECT_FLOAT_EQ(batter()->getRotation(), 718);
     step(0.6f);
-    EXPECT_GT(mix_->getSpoon()->getPositionX(), 640 + 100);  // slid out of sight
+    EXPECT_GT(spoon()->getPositionX(), 640 + 100);  // slid out of sight
 
     // The spoon has no listener any more; next goes on to pouring.
     stir(5);
     EXPECT_EQ(MixLayer::getStirCount(), 0);
-    Node* next = mix_->getNextBtn();
+    Node* next = testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag);
     Vec2 centre = next->convertToWorldSpace({52, 52});
     tap(centre.x, centre.y);
     frame();
@@ -227,13 +237,13 @@ TEST_F(MixLayerTest, StirringTurnsTheBatterInsideTheBowlFor360Moves) {
 
 TEST_F(MixLayerTest, ACancelledHoldOnTheSpoonStopsTheStirSound) {
     addAll();
-    Vec2 p = mix_->getSpoon()->getPosition();
+    Vec2 p = spoon()->getPosition();
     touchDown(p.x, p.y);
     touchMove(p.x + 5, p.y);
     ASSERT_TRUE(mix_->isScheduled("playStir"));
     touchCancel(p.x + 5, p.y);
     EXPECT_FALSE(mix_->isScheduled("playStir"));
-    EXPECT_EQ(mix_->getSpoon()->getPosition(), p + Vec2(5, 0));  // stays where it was moved
+    EXPECT_EQ(spoon()->getPosition(), p + Vec2(5, 0));  // stays where it was moved
 }
 
 TEST_F(MixLayerTest, ANewCupcakeStirsAgainFromZero) {
@@ -247,9 +257,9 @@ TEST_F(MixLayerTest, ANewCupcakeStirsAgainFromZero) {
     EXPECT_EQ(MixLayer::getEggCount(), 0);
     addAll();
     stir(359);
-    EXPECT_FALSE(mix_->getNextBtn()->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
     stir(1);
-    EXPECT_TRUE(mix_->getNextBtn()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
 }
 
 TEST_F(MixLayerTest, OnATallScreenTheSpoonStaysOverTheBowl) {
@@ -265,13 +275,13 @@ TEST_F(MixLayerTest, OnATallScreenTheSpoonStaysOverTheBowl) {
     for (const Ingredient& ingredient : kIngredients)
         dragIngredient(ingredient.tag, kBowlCentre + Vec2(0, dy));
     step(0.6f);
-    ASSERT_NE(mix_->getBatter(), nullptr);
-    Rect bowl = mix_->getBowl()->getBoundingBox();
+    ASSERT_NE(batter(), nullptr);
+    Rect bowl = theBowl()->getBoundingBox();
     EXPECT_EQ(bowl.origin, Vec2(44, 116 + dy));
     stir(1, {0, -1000});
-    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMinY()));
+    EXPECT_EQ(spoon()->getPosition(), Vec2(470, bowl.getMinY()));
     stir(1, {0, 2000});
-    EXPECT_EQ(mix_->getSpoon()->getPosition(), Vec2(470, bowl.getMaxY()));
+    EXPECT_EQ(spoon()->getPosition(), Vec2(470, bowl.getMaxY()));
 }
 
 TEST_F(MixLayerTest, HintHandsShowTheDragAndTheStirringUntilTheChildHasDoneThem) {

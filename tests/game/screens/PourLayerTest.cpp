@@ -12,6 +12,7 @@
 #include "screens/BakeLayer.h"
 #include "screens/PourLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 
@@ -68,8 +69,9 @@ TEST_F(PourLayerTest, CupEdgesFillOnceAndNextComesAfterTheSixthInAnyOrder) {
         tap(p.x, p.y);
         ++filled;
         EXPECT_EQ(cakeSounds(), filled) << p.x << "," << p.y;
-        EXPECT_EQ(pour_->getTapRects().size(), 6 - filled);
-        EXPECT_FALSE(pour_->getNextBtn()->isVisible());
+        EXPECT_EQ(cups().size(), filled);
+        EXPECT_FALSE(
+            testsupport::childByTag<engine::Button>(pour_, BaseLayer::kNextTag)->isVisible());
     }
     // Filled cups and the gaps between cups take nothing.
     for (Vec2 p : {Vec2(508, 800), Vec2(212, 300), Vec2(131.5f, 700), Vec2(320, 610)})
@@ -78,9 +80,11 @@ TEST_F(PourLayerTest, CupEdgesFillOnceAndNextComesAfterTheSixthInAnyOrder) {
     EXPECT_EQ(cups().size(), filled);
 
     tap(428, 506);  // the middle of the last one
-    EXPECT_TRUE(pour_->getNextBtn()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(pour_, BaseLayer::kNextTag)->isVisible());
     EXPECT_EQ(cups().size(), 6u);
-    EXPECT_TRUE(pour_->getTapRects().empty());
+    tap(428, 506);  // every cup is full: nothing more to fill
+    EXPECT_EQ(cups().size(), 6u);
+    EXPECT_EQ(cakeSounds(), 6u);
 }
 
 TEST_F(PourLayerTest, ACupGrowsFromNothingWhereTheTouchEnds) {
@@ -112,8 +116,9 @@ TEST_F(PourLayerTest, OnATallScreenTheCupsMoveWithTheDesignOffset) {
     for (Vec2 centre :
          {Vec2(428, 720), Vec2(212, 506), Vec2(428, 506), Vec2(212, 301), Vec2(428, 301)})
         tap(centre.x, centre.y + dy);
-    EXPECT_TRUE(pour_->getNextBtn()->isVisible());
-    Vec2 next = pour_->getNextBtn()->convertToWorldSpace({52, 52});
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(pour_, BaseLayer::kNextTag)->isVisible());
+    Vec2 next = testsupport::childByTag<engine::Button>(pour_, BaseLayer::kNextTag)
+                    ->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
     frame();
     EXPECT_NE(runningLayer<BakeLayer>(), nullptr);

@@ -17,6 +17,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "ui/Dialog.h"
 
 using namespace engine;
@@ -66,7 +67,8 @@ TEST_F(FavLayerTest, TheScreenShowsTheBackButtonAndTheCarousel) {
     EXPECT_EQ(back->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(back->getPosition(), Vec2(10, 10));
     EXPECT_EQ(back->getLocalZOrder(), 10);
-    ScaleScrollView* carousel = gallery_->getScaleScrollView();
+    ScaleScrollView* carousel =
+        testsupport::childByTag<ScaleScrollView>(gallery_, FavLayer::kCarouselTag);
     ASSERT_NE(carousel, nullptr);
     EXPECT_EQ(carousel->getParent(), gallery_);
     EXPECT_EQ(carousel->getLocalZOrder(), 99);
@@ -121,8 +123,9 @@ TEST_F(FavLayerTest, NoKeepsTheGalleryAndYesReturnsHome) {
 }
 
 TEST_F(FavLayerTest, TheBackKeyClosesTheDeleteQuestionAndDeletesNothing) {
-    ScaleScrollView* carousel = gallery_->getScaleScrollView();
-    tapNode(carousel->getDeleteBtn());
+    ScaleScrollView* carousel =
+        testsupport::childByTag<ScaleScrollView>(gallery_, FavLayer::kCarouselTag);
+    tapNode(testsupport::childByTag<engine::Button>(carousel, ScaleScrollView::kDeleteBtnTag));
     ASSERT_NE(carousel->getChildByTag(ScaleScrollView::kDialogTag), nullptr);
     key(kKeyBack);
     EXPECT_EQ(carousel->getChildByTag(ScaleScrollView::kDialogTag), nullptr);
@@ -134,8 +137,9 @@ TEST_F(FavLayerTest, TheBackKeyClosesTheDeleteQuestionAndDeletesNothing) {
 }
 
 TEST_F(FavLayerTest, EveryVisitShowsTheFavoritesThatExistThen) {
-    ScaleScrollView* carousel = gallery_->getScaleScrollView();
-    tapNode(carousel->getDeleteBtn());
+    ScaleScrollView* carousel =
+        testsupport::childByTag<ScaleScrollView>(gallery_, FavLayer::kCarouselTag);
+    tapNode(testsupport::childByTag<engine::Button>(carousel, ScaleScrollView::kDeleteBtnTag));
     answer(static_cast<Dialog*>(carousel->getChildByTag(ScaleScrollView::kDialogTag)), 1);
     EXPECT_TRUE(carousel->getFrames().empty());
     tapNode(gallery_->getChildByTag(FavLayer::kBackBtnTag));
@@ -149,9 +153,17 @@ TEST_F(FavLayerTest, EveryVisitShowsTheFavoritesThatExistThen) {
     frame();
     auto* again = runningLayer<FavLayer>();
     ASSERT_NE(again, nullptr);
-    ASSERT_EQ(again->getScaleScrollView()->getFrames().size(), 1u);
-    EXPECT_EQ(again->getScaleScrollView()->getFrames()[0]->getTag(), 50);
-    EXPECT_TRUE(again->getScaleScrollView()->getDeleteBtn()->isVisible());
+    ASSERT_EQ(
+        testsupport::childByTag<ScaleScrollView>(again, FavLayer::kCarouselTag)->getFrames().size(),
+        1u);
+    EXPECT_EQ(testsupport::childByTag<ScaleScrollView>(again, FavLayer::kCarouselTag)
+                  ->getFrames()[0]
+                  ->getTag(),
+              50);
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(
+                    testsupport::childByTag<ScaleScrollView>(again, FavLayer::kCarouselTag),
+                    ScaleScrollView::kDeleteBtnTag)
+                    ->isVisible());
 }
 
 // On a screen taller than 2:3 the carousel sits on the centred design area,
@@ -164,10 +176,11 @@ class TallFavLayerTest : public FavLayerTest {
 
 TEST_F(TallFavLayerTest, TheCarouselSitsOnTheDesignAreaAndTheDialogsOnTheScreen) {
     ASSERT_EQ(VisibleRect::getDesignOffset(), Vec2(0, 231));
-    ScaleScrollView* carousel = gallery_->getScaleScrollView();
+    ScaleScrollView* carousel =
+        testsupport::childByTag<ScaleScrollView>(gallery_, FavLayer::kCarouselTag);
     EXPECT_EQ(carousel->getPosition(), Vec2(0, 231));
     EXPECT_EQ(gallery_->getChildByTag(FavLayer::kBackBtnTag)->getPosition(), Vec2(10, 10));
-    tapNode(carousel->getDeleteBtn());
+    tapNode(testsupport::childByTag<engine::Button>(carousel, ScaleScrollView::kDeleteBtnTag));
     Node* dialog = carousel->getChildByTag(ScaleScrollView::kDialogTag);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->convertToWorldSpace({0, 0}), Vec2(0, 0));

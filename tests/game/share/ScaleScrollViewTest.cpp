@@ -19,6 +19,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "ui/Dialog.h"
 #include "ui/REScrollView.h"
 
@@ -62,7 +63,9 @@ class ScaleScrollViewTest : public testsupport::HeadlessGame {
         frame();
     }
     Settings* settings() { return Settings::getInstance(); }
-    REScrollView* strip() { return carousel_->getScrollView(); }
+    REScrollView* strip() {
+        return testsupport::childByTag<REScrollView>(carousel_, ScaleScrollView::kScrollViewTag);
+    }
     Sprite* frameAt(size_t index) { return carousel_->getFrames()[index]; }
     static Node* pictureOf(Node* frame) {
         return frame->getChildByTag(ScaleScrollView::kClipTag)
@@ -77,7 +80,7 @@ class ScaleScrollViewTest : public testsupport::HeadlessGame {
     }
     // Taps the delete button and answers the question (yes or no).
     void deleteSelected(bool yes) {
-        tapNode(carousel_->getDeleteBtn());
+        tapNode(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag));
         ASSERT_NE(deleteDialog(), nullptr);
         answerDialog(deleteDialog(), yes ? 1 : 0, 0.4f);
         ASSERT_EQ(deleteDialog(), nullptr);
@@ -117,9 +120,13 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     EXPECT_FALSE(strip()->isBounceable());
     EXPECT_EQ(strip()->getContainer()->getContentSize(), Size(1900, 700));
     EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
-    EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
-    EXPECT_EQ(carousel_->getDeleteBtn()->getPosition(), Vec2(310, 60));
-    EXPECT_EQ(carousel_->getChildByTag(ScaleScrollView::kDeleteBtnTag), carousel_->getDeleteBtn());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                    ->isVisible());
+    EXPECT_EQ(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                  ->getPosition(),
+              Vec2(310, 60));
+    EXPECT_EQ(carousel_->getChildByTag(ScaleScrollView::kDeleteBtnTag),
+              testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag));
 
     ASSERT_EQ(carousel_->getFrames().size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -165,8 +172,11 @@ TEST_F(ScaleScrollViewTest, WithoutFavoritesThereIsNoStripAndNoDeleteButton) {
     show();
     EXPECT_EQ(strip(), nullptr);
     EXPECT_TRUE(carousel_->getFrames().empty());
-    EXPECT_FALSE(carousel_->getDeleteBtn()->isVisible());
-    carousel_->touchEvent(carousel_->getDeleteBtn(), TouchEventType::Ended);
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                     ->isVisible());
+    carousel_->touchEvent(
+        testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag),
+        TouchEventType::Ended);
     EXPECT_EQ(deleteDialog(), nullptr);
     tapStrip();
     EXPECT_EQ(carousel_->getCurIdx(), 0);
@@ -178,7 +188,8 @@ TEST_F(ScaleScrollViewTest, DraggingScalesEveryFrameByItsDistanceFromTheFocus) {
     show();
     touchDown(500, 600);
     touchMove(490, 600);  // past the drag threshold: the drag starts, the content stays
-    EXPECT_FALSE(carousel_->getDeleteBtn()->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                     ->isVisible());
     touchMove(390, 600);
     EXPECT_EQ(strip()->getContentOffset(), Vec2(-100, 0));
     for (size_t i = 0; i < 3; ++i) {
@@ -192,7 +203,8 @@ TEST_F(ScaleScrollViewTest, DraggingScalesEveryFrameByItsDistanceFromTheFocus) {
         EXPECT_EQ(frame->getLocalZOrder(), 2);
     }
     touchUp(390, 600);
-    EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                    ->isVisible());
     EXPECT_EQ(carousel_->getCurIdx(), 0);
     step(0.3f);
     EXPECT_FALSE(strip()->isDecelerating());
@@ -233,7 +245,9 @@ TEST_F(ScaleScrollViewTest, ReleaseSelectsThePictureTheStripRestsOn) {
                 EXPECT_FLOAT_EQ(frame->getScale(), 1);
             }
         }
-        EXPECT_TRUE(carousel_->getDeleteBtn()->isVisible());
+        EXPECT_TRUE(
+            testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                ->isVisible());
         // A tap without movement keeps the selection where the strip has snapped.
         tapStrip();
         EXPECT_EQ(carousel_->getCurIdx(), c.selected);
@@ -297,8 +311,11 @@ TEST_F(ScaleScrollViewTest, DeletingTheOnlyPictureLeavesNothingToDelete) {
     EXPECT_FALSE(FileSystem::getInstance().isFileExist(path(0)));
     EXPECT_EQ(strip(), nullptr);
     EXPECT_TRUE(carousel_->getFrames().empty());
-    EXPECT_FALSE(carousel_->getDeleteBtn()->isVisible());
-    carousel_->touchEvent(carousel_->getDeleteBtn(), TouchEventType::Ended);
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag)
+                     ->isVisible());
+    carousel_->touchEvent(
+        testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag),
+        TouchEventType::Ended);
     EXPECT_EQ(deleteDialog(), nullptr);
     carousel_->onPositiveClick(reinterpret_cast<void*>(108));  // a stray answer
     EXPECT_EQ(deleteSounds(), 1u);
@@ -322,7 +339,9 @@ TEST_F(ScaleScrollViewTest, OnlyTheDeleteQuestionAndAnEndedTouchAct) {
     show();
     for (TouchEventType type :
          {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Canceled}) {
-        carousel_->touchEvent(carousel_->getDeleteBtn(), type);
+        carousel_->touchEvent(
+            testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kDeleteBtnTag),
+            type);
     }
     EXPECT_EQ(deleteDialog(), nullptr);
     carousel_->onPositiveClick(reinterpret_cast<void*>(101));

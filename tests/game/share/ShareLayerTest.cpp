@@ -10,16 +10,17 @@
 #include "decoration/MakeConfig.h"
 #include "decoration/MakeLayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Label.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
 #include "share/ShareLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
@@ -50,7 +51,7 @@ class ShareLayerTest : public testsupport::HeadlessGame {
 
     // Presses next on the decoration screen and waits out the overlay.
     void goToShare() {
-        tapNode(decoration_->getNextBtn());
+        tapNode(testsupport::childByTag<engine::Button>(decoration_, BaseLayer::kNextTag));
         ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
         share_ = runningLayer<ShareLayer>();
         frame();
@@ -60,7 +61,7 @@ class ShareLayerTest : public testsupport::HeadlessGame {
     }
     // Yes to the favorites question; the message comes once the picture is written.
     void addToFavorites() {
-        tapNode(share_->getFavBtn());
+        tapNode(testsupport::childByTag<engine::Button>(share_, BaseLayer::kFavoritesTag));
         answer(1);
         ASSERT_TRUE(waitUntil([this] { return dialog() != nullptr; }));
     }
@@ -81,15 +82,18 @@ TEST_F(ShareLayerTest, TakesTheCupcakeOverForEatingUnderTheBanner) {
     EXPECT_EQ(make_->getParent(), share_);
     EXPECT_TRUE(make_->getCupcakeLayer()->isEating());
     EXPECT_TRUE(make_->getEatLayer()->isEating());
-    ASSERT_NE(ShareLayer::getTopView(), nullptr);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(320, 860));
+    ASSERT_NE(share_->getChildByTag(ShareLayer::kBannerTag), nullptr);
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(320, 860));
     EXPECT_EQ(share_->getTag(), 121);
     // This build names no more-games page, so its button is not shown.
-    EXPECT_FALSE(share_->getMoreGamesBtn()->isVisible());
-    EXPECT_TRUE(share_->getLastBtn()->isVisible());
-    EXPECT_TRUE(share_->getFavBtn()->isVisible());
-    EXPECT_TRUE(share_->getHomeBtn()->isVisible());
-    EXPECT_FALSE(share_->getNextBtn()->isVisible());
+    EXPECT_FALSE(
+        testsupport::childByTag<engine::Button>(share_, BaseLayer::kMoreGamesTag)->isVisible());
+    EXPECT_TRUE(
+        testsupport::childByTag<engine::Button>(share_, BaseLayer::kLastPageTag)->isVisible());
+    EXPECT_TRUE(
+        testsupport::childByTag<engine::Button>(share_, BaseLayer::kFavoritesTag)->isVisible());
+    EXPECT_TRUE(testsupport::childByTag<engine::Button>(share_, BaseLayer::kHomeTag)->isVisible());
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(share_, BaseLayer::kNextTag)->isVisible());
 }
 
 TEST_F(ShareLayerTest, TheBannerLeavesOnceAndLaterTouchesStillBite) {
@@ -98,10 +102,10 @@ TEST_F(ShareLayerTest, TheBannerLeavesOnceAndLaterTouchesStillBite) {
     EXPECT_EQ(share_->getTag(), 123);
     EXPECT_EQ(eatSounds(), 1);  // both eating views bite, with one sound
     step(2.1f);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(-480, 860));
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(-480, 860));
     tap(320, 500);
     step(2.1f);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(-480, 860));
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(-480, 860));
     EXPECT_EQ(eatSounds(), 2);
 }
 
@@ -146,7 +150,8 @@ TEST_F(ShareLayerTest, ASaveThatFailsShowsThePictureAndCountsNothing) {
     auto* message = dialog();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getContentLabel()->getString(), "");
-    Node* picture = message->getContentLabel()->getParent()->getChildByTag(ShareLayer::kNotSavedTag);
+    Node* picture =
+        message->getContentLabel()->getParent()->getChildByTag(ShareLayer::kNotSavedTag);
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(picture->getContentSize().width, 0);
     EXPECT_EQ(Settings::getInstance()->getIntegerForKey("fileNumber"), 3);
@@ -188,14 +193,13 @@ TEST_P(ShapedShareLayerTest, TheFavoriteIsTheDesignAreaWhateverTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ShapedShareLayerTest,
-                         ::testing::Values(Size(640, 1422), Size(1536, 960)),
-                         [](const auto& info) {
+                         ::testing::Values(Size(640, 1422), Size(1536, 960)), [](const auto& info) {
                              return info.index == 0 ? std::string("Tall") : std::string("Wide");
                          });
 
 TEST_F(ShareLayerTest, LastPageGivesTheCupcakeBackUneatenAndNextShowsANewBanner) {
     tap(320, 450);
-    tapNode(share_->getLastBtn());
+    tapNode(testsupport::childByTag<engine::Button>(share_, BaseLayer::kLastPageTag));
     ASSERT_TRUE(runUntil([this] { return runningLayer<DecorationLayer>() == decoration_; }, 1));
     frame();
     EXPECT_EQ(make_->getParent(), decoration_);
@@ -208,12 +212,12 @@ TEST_F(ShareLayerTest, LastPageGivesTheCupcakeBackUneatenAndNextShowsANewBanner)
     step(0.3f);
     goToShare();
     EXPECT_EQ(share_->getTag(), 121);
-    EXPECT_EQ(ShareLayer::getTopView()->getPosition(), Vec2(320, 860));
+    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(320, 860));
     EXPECT_EQ(make_->getParent(), share_);
 }
 
 TEST_F(ShareLayerTest, HomeAfterYesDropsTheCupcakeAndGoesHomeAfterTheOverlay) {
-    tapNode(share_->getHomeBtn());
+    tapNode(testsupport::childByTag<engine::Button>(share_, BaseLayer::kHomeTag));
     answer(1);
     EXPECT_EQ(share_->getMakeLayer(), nullptr);
     EXPECT_EQ(GameMaster::getInstance()->getMakeNode(), nullptr);
@@ -226,11 +230,11 @@ TEST_F(ShareLayerTest, HomeAfterYesDropsTheCupcakeAndGoesHomeAfterTheOverlay) {
 // A second finger confirms home while the first holds last page and lifts
 // after: the move home happens, and no half-dropped cupcake is shown.
 TEST_F(ShareLayerTest, LastPageHeldWhileHomeIsConfirmedStillGoesHome) {
-    Node* last = share_->getLastBtn();
+    Node* last = testsupport::childByTag<engine::Button>(share_, BaseLayer::kLastPageTag);
     Vec2 held = last->convertToWorldSpace(
         {last->getContentSize().width / 2, last->getContentSize().height / 2});
     touchDown(held.x, held.y, 1);
-    tapNode(share_->getHomeBtn());
+    tapNode(testsupport::childByTag<engine::Button>(share_, BaseLayer::kHomeTag));
     answer(1);
     touchUp(held.x, held.y, 1);
     EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 7));
@@ -269,7 +273,7 @@ TEST_F(ShareLayerTallWindowTest, AStickerInTheBandBelowTheDesignAreaIsKeptAndEat
     Color4B sticker = pixelAt(band.x, band.y);
     ASSERT_NE(sticker, empty) << "the sticker is not in the band";
 
-    Node* next = decoration_->getNextBtn();
+    Node* next = testsupport::childByTag<engine::Button>(decoration_, BaseLayer::kNextTag);
     Vec2 onNext = next->convertToWorldSpace(
         {next->getContentSize().width / 2, next->getContentSize().height / 2});
     step(0.3f);

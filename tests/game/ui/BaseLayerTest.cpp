@@ -12,6 +12,7 @@
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 #include "ui/BaseLayer.h"
 
 using namespace engine;
@@ -23,7 +24,7 @@ class StepScreen : public BaseLayer {
   public:
     static StepScreen* create() { return makeAutoreleased<StepScreen>(); }
     void nextBtnClicked() override {
-        hooks.push_back(getNextBtn()->isVisible() ? "next (shown)" : "next");
+        hooks.push_back(nextBtn_->isVisible() ? "next (shown)" : "next");
     }
     void resetBtnClicked() override { hooks.push_back("reset"); }
     void favBtnClicked() override { hooks.push_back("fav"); }
@@ -57,40 +58,50 @@ class BaseLayerTest : public testsupport::HeadlessGame {
 
 TEST_F(BaseLayerTest, EverythingIsHiddenAtCreationAndRawTouchesAreOff) {
     for (Node* node : std::initializer_list<Node*>{
-             screen_->getNextBtn(), screen_->getResetBtn(), screen_->getLastBtn(),
-             screen_->getFavBtn(), screen_->getHomeBtn(), screen_->getMoreGamesBtn(),
-             screen_->getHintSprite()}) {
+             testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag),
+             testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag),
+             testsupport::childByTag<engine::Button>(screen_, BaseLayer::kLastPageTag),
+             testsupport::childByTag<engine::Button>(screen_, BaseLayer::kFavoritesTag),
+             testsupport::childByTag<engine::Button>(screen_, BaseLayer::kHomeTag),
+             testsupport::childByTag<engine::Button>(screen_, BaseLayer::kMoreGamesTag),
+             testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag)}) {
         EXPECT_FALSE(node->isVisible());
     }
     EXPECT_FALSE(screen_->getTouchListener()->isRegistered());
-    EXPECT_EQ(screen_->getNextBtn()->getTag(), 206);
-    EXPECT_EQ(screen_->getNextBtn()->getAnchorPoint(), Vec2(1, 0));
-    EXPECT_EQ(screen_->getNextBtn()->getPosition(), Vec2(630, 110));
-    EXPECT_EQ(screen_->getHomeBtn()->getPosition(), Vec2(630, 950));
-    EXPECT_EQ(screen_->getHintSprite()->getPosition(), Vec2(320, 167));
+    EXPECT_EQ(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->getTag(), 206);
+    EXPECT_EQ(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->getAnchorPoint(),
+        Vec2(1, 0));
+    EXPECT_EQ(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->getPosition(),
+              Vec2(630, 110));
+    EXPECT_EQ(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kHomeTag)->getPosition(),
+              Vec2(630, 950));
+    EXPECT_EQ(testsupport::childByTag<engine::Sprite>(screen_, BaseLayer::kHintTag)->getPosition(),
+              Vec2(320, 167));
 }
 
 TEST_F(BaseLayerTest, NextHidesItselfBeforeTheHookAndPlaysItsSound) {
-    press(screen_->getNextBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag));
     EXPECT_EQ(screen_->hooks, std::vector<std::string>{"next"});
-    EXPECT_FALSE(screen_->getNextBtn()->isVisible());
+    EXPECT_FALSE(
+        testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
     EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/next.mp3");
 }
 
 TEST_F(BaseLayerTest, EachConfirmationCallsOnlyItsHook) {
-    press(screen_->getHomeBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kHomeTag));
     answer(1);
-    press(screen_->getResetBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
     answer(1);
-    press(screen_->getFavBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kFavoritesTag));
     answer(1);
-    press(screen_->getFavBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kFavoritesTag));
     answer(0);
     EXPECT_EQ(screen_->hooks, (std::vector<std::string>{"new one", "reset", "fav"}));
 }
 
 TEST_F(BaseLayerTest, BackClosesAnOpenQuestionSilentlyThenAsksToStartOver) {
-    press(screen_->getResetBtn());
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
     key(kKeyBack);
     EXPECT_EQ(screen_->getChildByTag(BaseLayer::kDialogTag), nullptr);
     EXPECT_TRUE(screen_->hooks.empty());
@@ -115,10 +126,11 @@ TEST_F(BaseLayerTest, LastPagePopsOnceAndLeavingEmptiesTheTextureCache) {
     top->addChild(pushed.get());
     director()->pushScene(top);
     frame();
-    press(pushed->getLastBtn());
+    press(testsupport::childByTag<engine::Button>(pushed.get(), BaseLayer::kLastPageTag));
     frame();
     EXPECT_EQ(runningLayer<StepScreen>(), screen_);
-    EXPECT_FALSE(pushed->getLastBtn()->isEnabled());
+    EXPECT_FALSE(testsupport::childByTag<engine::Button>(pushed.get(), BaseLayer::kLastPageTag)
+                     ->isEnabled());
     EXPECT_EQ(AudioEngine::getInstance()->startedEffects().back(), "sound/previouspage.mp3");
     // The pushed screen left the stage and emptied the cache; nothing is loaded since.
     EXPECT_EQ(director()->getTextureCache()->count(), 0u);

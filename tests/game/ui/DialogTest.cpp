@@ -60,7 +60,7 @@ class DialogTest : public testsupport::HeadlessGame {
 
 TEST_F(DialogTest, LayoutOfTheTwoButtonDialog) {
     Dialog* dialog = open(2);
-    EXPECT_EQ(dialog->getContentLayer()->getScale(), 1);
+    EXPECT_EQ(dialog->getChildByTag(Dialog::kContentTag)->getScale(), 1);
     EXPECT_EQ(dialog->getContentLabel()->getContentSize(), Size(326, 90));
     auto& items = dialog->getMenu()->getChildren();
     ASSERT_EQ(items.size(), 2u);

@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "tests/game/utils/Scribble/PicturePixels.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
 
 using namespace engine;
 using testsupport::countMismatches;
@@ -76,8 +77,14 @@ class EatScribbleViewTest : public testsupport::HeadlessGame {
             return Color4B{value, 0, 0, value};
         };
     }
+    // The snapshot `view` is eating (null when none).
+    static RenderTarget* eatCanvas(EatScribbleView* view) {
+        return testsupport::childByTag<RenderTarget>(
+            testsupport::childByTag(view, EatScribbleView::kCanvasHolderTag),
+            EatScribbleView::kCanvasTag);
+    }
     void expectSnapshot(const std::function<Color4B(int, int)>& expected) {
-        RenderTarget* canvas = view_->getEatCanvas();
+        RenderTarget* canvas = eatCanvas(view_);
         ASSERT_NE(canvas, nullptr);
         std::string first;
         EXPECT_EQ(countMismatches(pixelsOf(canvas), expected, 2, &first), 0) << first;
@@ -103,7 +110,7 @@ TEST_F(EatScribbleViewTest, AllowingEatingShowsASnapshotInPlaceOfTheHiddenShowLa
     view_->allowEat();
     view_->allowEat();  // already eating: still one snapshot and one listener
 
-    RenderTarget* canvas = view_->getEatCanvas();
+    RenderTarget* canvas = eatCanvas(view_);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->getParent()->getParent(), view_);
     EXPECT_EQ(canvas->getParent()->getChildrenCount(), 1u);
@@ -126,7 +133,8 @@ TEST_F(EatScribbleViewTest, AllowingEatingShowsASnapshotInPlaceOfTheHiddenShowLa
 TEST_F(EatScribbleViewTest, EachTouchBitesTheMaskShapeOutOfTheSnapshotWithASound) {
     holder_->setPosition(0, 100);  // the snapshot still covers the visible area
     view_->allowEat();
-    EXPECT_EQ(view_->getEatCanvasOrigin(), Vec2(0, -100));
+    // The canvas's pixel (0, 0) lies at the visible area's corner, in the view's space.
+    EXPECT_EQ(eatCanvas(view_)->getPosition() - Vec2(320, 480), Vec2(0, -100));
     for (int bites = 1; bites <= 2; ++bites) {
         SCOPED_TRACE(testing::Message() << bites << " bites at one point");
         tap(320, 580);
@@ -134,7 +142,7 @@ TEST_F(EatScribbleViewTest, EachTouchBitesTheMaskShapeOutOfTheSnapshotWithASound
         EXPECT_EQ(eatSounds(), bites);
     }
     // A bite sprite stays on the canvas for each bite (besides the canvas's own picture).
-    EXPECT_EQ(view_->getEatCanvas()->getChildrenCount(), 3u);
+    EXPECT_EQ(eatCanvas(view_)->getChildrenCount(), 3u);
     EXPECT_EQ(pixelAt(320, 580), kBlack);
     EXPECT_EQ(pixelAt(320, 700), kRed);
 }
@@ -145,7 +153,7 @@ TEST_F(EatScribbleViewTest, ATouchOffTheVisibleAreaBitesNothingButIsClaimed) {
     EXPECT_TRUE(touchBeganAt({-10, 480}));
     EXPECT_TRUE(touchBeganAt({100, 1000}));
     EXPECT_EQ(eatSounds(), 0);
-    EXPECT_EQ(view_->getEatCanvas()->getChildrenCount(), 1u);
+    EXPECT_EQ(eatCanvas(view_)->getChildrenCount(), 1u);
     expectSnapshot(bitten(0, {-100, 0}));
 
     view_->forbidEat();
@@ -209,7 +217,6 @@ TEST_F(EatScribbleViewTest, OneTouchBitesEveryViewBeneathItWithOneSound) {
     tap(320, 480);
     EXPECT_EQ(eatSounds(), 1);
     expectSnapshot(bitten(1));
-    EXPECT_EQ(above->getEatCanvas()->readPixel(320, 480), kClear);
-    EXPECT_EQ(above->getEatCanvas()->readPixel(320, 570),
-              (Color4B{0, 0, 255, 255}));  // past the bite
+    EXPECT_EQ(eatCanvas(above)->readPixel(320, 480), kClear);
+    EXPECT_EQ(eatCanvas(above)->readPixel(320, 570), (Color4B{0, 0, 255, 255}));  // past the bite
 }
