@@ -96,13 +96,15 @@ std::string writeFileAtomically(const std::string& path, const void* bytes, size
         step = "rename";
         error = errno;
     }
+    bool taken = false;
     if (!step && ifExists == IfExists::Keep) {
         error = moveWithoutReplacing(temporary, path);
         step = error ? "rename" : nullptr;
+        taken = error == EEXIST;
     }
     if (step) {
         ::unlink(temporary.c_str());
-        return error == EEXIST && ifExists == IfExists::Keep ? kNameTaken : failure(step, error);
+        return taken ? kNameTaken : failure(step, error);
     }
     syncFolder(folderOf(path));
     return "";
