@@ -1,11 +1,6 @@
 #include "share/FavExport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +9,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileSystem.h"
 #include "share/FavManager.h"
 
@@ -56,29 +52,27 @@ std::string today() {
     return date;
 }
 
-bool writeAll(int fd, const std::vector<char>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::fsync(fd) == 0;
-}
-
-// Opens the first free "Cupcake Kitchen <date> <n>.png" exclusively.
-int openNewFile(const std::string& folder, std::string& path) {
+// Writes `bytes` as the first free "Cupcake Kitchen <date> <n>.png" in `folder`:
+// each name is taken whole or not at all, and one that exists (or that another
+// export takes first) is never replaced. Returns the new file's path, or "".
+std::string writeNewFile(const std::string& folder, const std::vector<char>& bytes) {
     std::string stem = folder + "/Cupcake Kitchen " + today() + " ";
     for (int n = 1; n <= kMaxNumber; ++n) {
-        path = stem + std::to_string(n) + ".png";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        std::string path = stem + std::to_string(n) + ".png";
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)))
+            continue;  // skips taken names without writing; the write below still never replaces
+        std::string failure = engine::writeFileAtomically(path, bytes.data(), bytes.size(), 0644,
+                                                          engine::IfExists::Keep);
+        if (failure.empty())
+            return path;
+        if (failure != engine::kNameTaken) {
+            engine::log("FavExport: writing %s failed: %s", path.c_str(), failure.c_str());
+            return {};
+        }
     }
-    return -1;
+    engine::log("FavExport: no free name left in '%s'", folder.c_str());
+    return {};
 }
 }  // namespace
 
@@ -99,22 +93,14 @@ std::string exportPicture(const std::string& source, const std::string& folder) 
         engine::log("FavExport: cannot read %s", source.c_str());
         return {};
     }
+    if (folder.empty() || bytes.empty()) {
+        engine::log("FavExport: nothing to write from %s into '%s'", source.c_str(),
+                    folder.c_str());
+        return {};
+    }
     std::error_code error;
     fs::create_directories(folder, error);
-    std::string path;
-    int fd = folder.empty() || bytes.empty() ? -1 : openNewFile(folder, path);
-    if (fd < 0) {
-        engine::log("FavExport: cannot write %s into '%s': %s", source.c_str(), folder.c_str(),
-                    std::strerror(errno));
-        return {};
-    }
-    bool written = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(path.c_str());
-        engine::log("FavExport: writing %s failed", path.c_str());
-        return {};
-    }
-    return path;
+    return writeNewFile(folder, bytes);
 }
 
 int exportAllFavorites() {

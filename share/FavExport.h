@@ -12,8 +12,9 @@ namespace FavExport {
 std::string picturesFolder();
 
 // Copies the picture at `source` (a full path) into `folder`, made if missing.
-// Returns the new file's path, or "" (with a log line) when nothing was written;
-// a failed copy leaves no file behind.
+// Returns the new file's path, or "" (with a log line) when nothing was written.
+// The file appears under its name only whole (written beside it, then moved in
+// without replacing anything), so a failed or cut-off copy leaves no file.
 std::string exportPicture(const std::string& source, const std::string& folder);
 
 // Copies every favorite into the Pictures folder; returns how many were copied.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,10 +51,30 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// Moves `from` to `to` without ever replacing a file there; 0 or the errno.
+int moveWithoutReplacing(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // Kernels and file systems without the flag answer EINVAL (or ENOSYS): link instead.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+    return moveByLink(from, to);
+}
+
 }  // namespace
 
+int moveByLink(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    // `to` now holds the whole file; a temporary name that stays is only a leftover.
+    ::unlink(from.c_str());
+    return 0;
+}
+
 std::string writeFileAtomically(const std::string& path, const void* bytes, size_t size,
-                                mode_t mode) {
+                                mode_t mode, IfExists ifExists) {
     std::string temporary = path + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
     if (fd < 0)
@@ -71,13 +92,19 @@ std::string writeFileAtomically(const std::string& path, const void* bytes, size
         step = "close";
         error = errno;
     }
-    if (!step && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!step && ifExists == IfExists::Replace && ::rename(temporary.c_str(), path.c_str()) != 0) {
         step = "rename";
         error = errno;
     }
+    bool taken = false;
+    if (!step && ifExists == IfExists::Keep) {
+        error = moveWithoutReplacing(temporary, path);
+        step = error ? "rename" : nullptr;
+        taken = error == EEXIST;
+    }
     if (step) {
         ::unlink(temporary.c_str());
-        return failure(step, error);
+        return taken ? kNameTaken : failure(step, error);
     }
     syncFolder(folderOf(path));
     return "";

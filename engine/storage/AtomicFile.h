@@ -7,19 +7,39 @@
 
 namespace engine {
 
+// What writeFileAtomically does when something already has the name `path`.
+enum class IfExists {
+    Replace,  // the new file takes its place (a link there is replaced, not followed)
+    Keep,     // it stays as it is and the write fails with kNameTaken
+};
+
+// The failure writeFileAtomically returns when IfExists::Keep finds `path` taken.
+inline constexpr const char* kNameTaken = "name taken: something already has that name";
+
 // Writes `size` bytes to `path` so that the file is always either what it was
-// or the complete new contents, never half-written:
+// (or absent) or the complete new contents, never half-written:
 // a temporary file beside it ("<path>.tmp-XXXXXX", a unique name created
 // exclusively, so a planted file or link there is never written through), the
-// bytes, fsync, close, then a rename over `path` (which replaces a link at
-// `path` instead of following it) and a sync of the folder. Every step is
-// checked; on any failure the temporary file is removed and `path` is left as
-// it was. The new file gets `mode` (0600: only the player's account reads it).
+// bytes, fsync, close, then the move to `path` and a sync of the folder. The
+// move is a rename over `path` (IfExists::Replace), or one that never replaces
+// anything there, also when another writer takes the name at the same moment
+// (IfExists::Keep: a rename with RENAME_NOREPLACE, or where the file system
+// lacks it, a hard link to `path` and the removal of the temporary name).
+// Every step is checked; on any failure the temporary file is removed and
+// `path` is left as it was. The new file gets `mode` (0600: only the player's
+// account reads it).
 //
 // Returns "" on success, else the step that failed and why ("write: No space
-// left on device"). Touches only the file system, so it may run on any thread.
+// left on device", or kNameTaken). Touches only the file system, so it may run
+// on any thread.
 std::string writeFileAtomically(const std::string& path, const void* bytes, size_t size,
-                                mode_t mode = 0600);
+                                mode_t mode = 0600, IfExists ifExists = IfExists::Replace);
+
+// Moves the file `from` to the free name `to` by a hard link and the removal
+// of `from`: the IfExists::Keep move where the file system cannot rename
+// without replacing. 0 on success, else the errno (EEXIST: `to` is taken, and
+// `from` is left in place).
+int moveByLink(const std::string& from, const std::string& to);
 
 // Whether `fileName` (no folder) is a temporary file of an interrupted
 // writeFileAtomically: "<name>.tmp-<suffix>", the suffix letters, digits and '-'.

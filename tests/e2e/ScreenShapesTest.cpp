@@ -1,21 +1,25 @@
 // Every screen on every window shape a child may hold, from a 9:21 phone to a 16:9
-// laptop: the autoplay round, cut where it has shown every screen, leaves no black
-// row or column in any screenshot, and every button pinned to the window's edges is
-// seen whole (no other picture drawn over it). One test per shape, so that ctest runs
-// the shapes side by side.
+// laptop: the whole autoplay round, played with the presses placed for the window's
+// shape, leaves no black row or column in any of its screenshots, and on each
+// screenshot every button pinned to the window's edges (and the gallery's trash
+// button and its big frame) is seen whole: no other picture drawn over it. One test
+// per shape, one game run each, so that ctest runs the shapes side by side.
 #include <gtest/gtest.h>
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "autoplay/AutoplayPlan.h"
 #include "tests/e2e/GameProcess.h"
+#include "tests/support/Pixels.h"
+
+using testsupport::Pixels;
 
 namespace {
 
@@ -27,162 +31,211 @@ struct Shape {
     int width, height;  // window pixels
 };
 
-// A decoded screenshot, RGBA, top row first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+std::string shapeName(const Shape& shape) {
+    return std::to_string(shape.width) + "x" + std::to_string(shape.height);
+}
 
-    static Picture load(const std::string& path) {
-        Picture picture;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded)
-            return picture;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba)
-            return picture;
-        picture.width = rgba->w;
-        picture.height = rgba->h;
-        picture.rgba.resize(size_t(rgba->w) * rgba->h * 4);
-        for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4,
-                        picture.rgba.data() + size_t(y) * rgba->w * 4);
-        SDL_FreeSurface(rgba);
-        return picture;
-    }
-    const uint8_t* at(int x, int y) const { return rgba.data() + (size_t(y) * width + x) * 4; }
-    bool black(int x, int y) const {
-        const uint8_t* p = at(x, y);
-        return std::max({p[0], p[1], p[2]}) <= 8;
-    }
+// How the 640 x 960 design area lies in a window of `shape` (shown whole, centred).
+struct Layout {
+    float scale;             // window pixels per design unit
+    float width, height;     // the visible area in design units
+    float offsetX, offsetY;  // the design area's corner from the visible area's
+    float inset;             // how far the left and right pinned buttons move inward
+
+    explicit Layout(const Shape& shape)
+        : scale(std::min(shape.width / kDesignWidth, shape.height / kDesignHeight)),
+          width(shape.width / scale),
+          height(shape.height / scale),
+          offsetX((width - kDesignWidth) / 2),
+          offsetY((height - kDesignHeight) / 2),
+          inset(std::max(0.f, offsetX - kButtonReach)) {}
 };
 
+bool black(const Pixels& shot, int x, int y) {
+    engine::Color4B p = shot.at(x, y);
+    return std::max({p.r, p.g, p.b}) <= 8;
+}
+
 // The first row ("row N") or column ("column N") that is black from end to end, or "".
-std::string blackBand(const Picture& shot) {
+std::string blackBand(const Pixels& shot) {
     for (int y = 0; y < shot.height; ++y) {
         bool all = true;
         for (int x = 0; x < shot.width && all; ++x)
-            all = shot.black(x, y);
+            all = black(shot, x, y);
         if (all)
             return "row " + std::to_string(y);
     }
     for (int x = 0; x < shot.width; ++x) {
         bool all = true;
         for (int y = 0; y < shot.height && all; ++y)
-            all = shot.black(x, y);
+            all = black(shot, x, y);
         if (all)
             return "column " + std::to_string(x);
     }
     return "";
 }
 
-// A button pinned to the window's edges: its picture, its anchor corner and its
-// distance from the edges in design units.
-struct PinnedButton {
+// A picture the game draws at a place known from the window's shape.
+struct Shown {
     const char* picture;
-    bool right, top;  // pinned to the right (else left) and top (else bottom) edge
-    float dx, dy;     // from those edges to the button's corner there
+    bool pinned;      // to the window's edges (else placed in the design area)
+    bool right, top;  // pinned: to the right (else left) and top (else bottom) edge
+    float x, y;       // pinned: from those edges to its corner there; else its centre (y up)
+    // A picture drawn into it (its place not checked), centred and lifted by `holeLift`.
+    const char* hole = nullptr;
+    float holeLift = 0;
+
+    // Its top-left corner in design units from the window's top-left.
+    void topLeft(const Layout& layout, const Pixels& image, float& left, float& top) const {
+        if (pinned) {
+            float inset = layout.inset;
+            left = right ? layout.width - inset - x - image.width : inset + x;
+            top = this->top ? y : layout.height - y - image.height;
+        } else {
+            left = layout.offsetX + x - image.width / 2.f;
+            top = layout.offsetY + (kDesignHeight - y) - image.height / 2.f;
+        }
+    }
 };
 
-const PinnedButton kNext{"start/btn_next.png", true, false, 10, 110};
-const PinnedButton kReset{"start/btn_reset.png", true, false, 10, 220};
-const PinnedButton kFavorite{"start/btn_fav_h.png", true, false, 10, 220};
-const PinnedButton kLastPage{"start/btn_last.png", false, false, 10, 110};
-const PinnedButton kHome{"start/btn_home.png", true, true, 10, 10};
-const PinnedButton kUndo{"start/btn_undo.png", false, false, 10, 110};
-const PinnedButton kGalleryBack{"start/btn_last.png", false, false, 10, 10};
+// The buttons the step screens pin to the edges, and the gallery's.
+const Shown kNext{"start/btn_next.png", true, true, false, 10, 110};
+const Shown kReset{"start/btn_reset.png", true, true, false, 10, 220};
+const Shown kFavorite{"start/btn_fav_h.png", true, true, false, 10, 220};
+const Shown kLastPage{"start/btn_last.png", true, false, false, 10, 110};
+const Shown kHome{"start/btn_home.png", true, true, true, 10, 10};
+const Shown kUndo{"start/btn_undo.png", true, false, false, 10, 110};
+const Shown kGalleryBack{"start/btn_last.png", true, false, false, 10, 10};
+// The gallery's trash button and the big frame of the favorite at rest above it, whose
+// picture inside (clipped to the frame's opening) is not the frame's own.
+const Shown kTrash{"start/btn_delate.png", false, false, false, 310, 60};
+const Shown kBigFrame{"start/btn_frame2.png", false, false, false, 310, 450,
+                      "start/big frame.png",  21};
 
-// The screenshots the cut round takes, and the pinned buttons each one shows.
-struct Shot {
-    const char* name;
-    std::vector<PinnedButton> buttons;
-};
-
-const std::vector<Shot>& shots() {
-    static const std::vector<Shot> all = {
-        {"loading-page", {}},
-        {"home", {}},
+// The screenshots of the round that show pictures at known places, and those pictures.
+// Every other screenshot (a dialog over the screen, buttons still hidden or faint, a
+// picture on its way) is checked for black bands only.
+const std::map<std::string, std::vector<Shown>>& placedPictures() {
+    static const std::map<std::string, std::vector<Shown>> all = {
         {"favorites", {kGalleryBack}},
-        {"loading-overlay", {}},
-        {"flavor-pick", {}},
         {"mixing-done", {kNext}},
         {"pouring-done", {kNext}},
         {"baking-done", {kNext}},
         {"cooling-tray", {kNext}},
+        // Undo is faint until there is something to take back.
+        {"decoration", {kNext, kReset}},
         {"decoration-frosting-units", {kNext, kReset}},
-        {"decoration-background", {kNext, kReset, kUndo}},  // undo: something to take back
+        {"decoration-frosting-chosen", {kNext, kReset, kUndo}},
+        {"decoration-painted", {kNext, kReset, kUndo}},
+        {"decoration-stickers", {kNext, kReset, kUndo}},
+        {"decoration-sticker-dragged", {kNext, kReset, kUndo}},
+        {"decoration-background-units", {kNext, kReset, kUndo}},
+        {"decoration-background", {kNext, kReset, kUndo}},
+        {"decoration-undo", {kNext, kReset, kUndo}},
         {"share", {kLastPage, kFavorite, kHome}},
+        {"share-bitten", {kLastPage, kFavorite, kHome}},
+        {"decoration-again", {kNext, kReset, kUndo}},
+        {"favorites-gallery", {kGalleryBack, kTrash, kBigFrame}},
+        {"favorites-dragged", {kGalleryBack, kTrash, kBigFrame}},
+        {"favorites-deleted", {kGalleryBack, kTrash, kBigFrame}},
     };
     return all;
 }
 
-// The autoplay round up to the share screen, keeping only the screenshots above.
-std::string cutRound(const Shape& shape) {
-    std::string round = autoplay::autoplayScript(1, shape.width, shape.height);
-    std::string cut;
-    size_t start = 0;
-    while (start < round.size()) {
-        size_t end = round.find('\n', start);
-        std::string line = round.substr(start, end == std::string::npos ? end : end - start);
-        start = end == std::string::npos ? round.size() : end + 1;
-        if (line.rfind("screenshot ", 0) == 0) {
-            std::string name = line.substr(11);
-            bool kept = std::any_of(shots().begin(), shots().end(),
-                                    [&](const Shot& shot) { return name == shot.name; });
-            if (!kept)
-                continue;
-            cut += line + "\n";
-            if (name == "share")
-                return cut + "quit\n";
-            continue;
-        }
-        cut += line + "\n";
+// The names of the screenshots `script` takes, in order.
+std::vector<std::string> screenshotsOf(const std::string& script) {
+    std::vector<std::string> names;
+    std::istringstream lines(script);
+    const std::string command = "screenshot ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(command, 0) == 0)
+            names.push_back(line.substr(command.size()));
     }
-    return cut;
+    return names;
 }
 
-// How much of `button`'s opaque inside shows in `shot` as its own picture (0..1): each
-// screen pixel there is compared with the picture sampled as the GPU does (bilinear).
-float shownPart(const Picture& shot, const Shape& shape, const PinnedButton& button,
-                const Picture& picture) {
-    float scale = std::min(shape.width / kDesignWidth, shape.height / kDesignHeight);
-    float visibleWidth = shape.width / scale, visibleHeight = shape.height / scale;
-    float inset = std::max(0.f, (visibleWidth - kDesignWidth) / 2 - kButtonReach);
-    // The button's top-left corner in design units from the window's top-left.
-    float left =
-        button.right ? visibleWidth - inset - button.dx - picture.width : inset + button.dx;
-    float top = button.top ? button.dy : visibleHeight - button.dy - picture.height;
-    int opaque = 0, shown = 0;
-    for (int y = int(top * scale); y < int((top + picture.height) * scale) + 1; ++y) {
-        for (int x = int(left * scale); x < int((left + picture.width) * scale) + 1; ++x) {
+// A rectangle in design units from the window's top-left.
+struct Box {
+    float left, top, right, bottom;
+    bool overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Where the opaque part of `shown` (alpha over 24) lies on the window.
+Box opaqueBox(const Layout& layout, const Shown& shown, const Pixels& image) {
+    float left = 0, top = 0;
+    shown.topLeft(layout, image, left, top);
+    int minU = image.width, minV = image.height, maxU = -1, maxV = -1;
+    for (int v = 0; v < image.height; ++v) {
+        for (int u = 0; u < image.width; ++u) {
+            if (image.at(u, v).a > 24) {
+                minU = std::min(minU, u), maxU = std::max(maxU, u);
+                minV = std::min(minV, v), maxV = std::max(maxV, v);
+            }
+        }
+    }
+    return {left + minU, top + minV, left + maxU + 1, top + maxV + 1};
+}
+
+// For each texel of `image`, whether the opaque part of `hole` (centred on it, lifted
+// by `lift`) lies within two texels: what is drawn there is the hole's, not `image`'s.
+std::vector<bool> holeMask(const Pixels& image, const Pixels& hole, float lift) {
+    std::vector<bool> mask(size_t(image.width) * image.height, false);
+    int hx = (image.width - hole.width) / 2, hy = (image.height - hole.height) / 2 - int(lift);
+    for (int v = 0; v < image.height; ++v) {
+        for (int u = 0; u < image.width; ++u) {
+            bool near = false;
+            for (int dv = -2; dv <= 2 && !near; ++dv)
+                for (int du = -2; du <= 2 && !near; ++du)
+                    near = hole.at(u - hx + du, v - hy + dv).a > 0;
+            mask[size_t(v) * image.width + u] = near;
+        }
+    }
+    return mask;
+}
+
+// How much of `shown`'s opaque inside (outside its hole) shows in `shot` as its own
+// picture (0..1): each screen pixel there is compared with the picture sampled as the
+// GPU does (bilinear).
+float shownPart(const Pixels& shot, const Layout& layout, const Shown& shown, const Pixels& image,
+                const std::vector<bool>& hole) {
+    float left = 0, top = 0;
+    shown.topLeft(layout, image, left, top);
+    const float scale = layout.scale;
+    int opaque = 0, same = 0;
+    for (int y = int(top * scale); y < int((top + image.height) * scale) + 1; ++y) {
+        for (int x = int(left * scale); x < int((left + image.width) * scale) + 1; ++x) {
             float pu = (x + 0.5f) / scale - left - 0.5f, pv = (y + 0.5f) / scale - top - 0.5f;
             int u = static_cast<int>(std::floor(pu)), v = static_cast<int>(std::floor(pv));
-            if (u < 0 || v < 0 || u + 1 >= picture.width || v + 1 >= picture.height)
+            if (u < 0 || v < 0 || u + 1 >= image.width || v + 1 >= image.height)
                 continue;
             if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
                 continue;
-            const uint8_t* texels[4] = {picture.at(u, v), picture.at(u + 1, v),
-                                        picture.at(u, v + 1), picture.at(u + 1, v + 1)};
-            if (std::any_of(texels, texels + 4, [](const uint8_t* t) { return t[3] != 255; }))
+            if (!hole.empty() && hole[size_t(v) * image.width + u])
+                continue;
+            const engine::Color4B texels[4] = {image.at(u, v), image.at(u + 1, v),
+                                               image.at(u, v + 1), image.at(u + 1, v + 1)};
+            if (std::any_of(texels, texels + 4, [](engine::Color4B t) { return t.a != 255; }))
                 continue;
             float fu = pu - u, fv = pv - v;
             const float weights[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+            engine::Color4B screen = shot.at(x, y);
+            const uint8_t got[3] = {screen.r, screen.g, screen.b};
             ++opaque;
-            int worst = 0;
+            float worst = 0;
             for (int c = 0; c < 3; ++c) {
                 float want = 0;
-                for (int i = 0; i < 4; ++i)
-                    want += weights[i] * texels[i][c];
-                worst = std::max(worst, static_cast<int>(std::fabs(want - shot.at(x, y)[c])));
+                for (int i = 0; i < 4; ++i) {
+                    const uint8_t channels[3] = {texels[i].r, texels[i].g, texels[i].b};
+                    want += weights[i] * channels[c];
+                }
+                worst = std::max(worst, std::fabs(want - got[c]));
             }
-            shown += worst <= 24 ? 1 : 0;
+            same += worst <= 24 ? 1 : 0;
         }
     }
-    return opaque ? float(shown) / float(opaque) : 0;
-}
-
-std::string shapeName(const Shape& shape) {
-    return std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    return opaque ? float(same) / float(opaque) : 0;
 }
 
 }  // namespace
@@ -191,22 +244,52 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ScreenShapes, EveryScreenFillsTheWindowAndShowsItsEdgeButtonsWhole) {
     const Shape& shape = GetParam();
+    const Layout layout(shape);
+    const std::string round = autoplay::autoplayScript(1, shape.width, shape.height);
+    const std::vector<std::string> names = screenshotsOf(round);
+    for (const auto& placed : placedPictures()) {
+        EXPECT_NE(std::find(names.begin(), names.end(), placed.first), names.end())
+            << "the round takes no screenshot " << placed.first;
+    }
+
     std::string folder = e2e::makeTempFolder();
-    std::string script = folder + "/round.txt";
-    std::ofstream(script) << cutRound(shape);
+    std::string script = e2e::writeScript(folder, "round.txt", round);
     e2e::Run run =
         e2e::runGame({"--script", script, "--window", shapeName(shape), "--screenshots", folder});
     ASSERT_EQ(run.status, 0) << run.output;
 
-    for (const Shot& shot : shots()) {
-        Picture screen = Picture::load(folder + "/" + shot.name + ".png");
-        ASSERT_EQ(screen.width, shape.width) << shot.name << " was not taken";
-        EXPECT_EQ(blackBand(screen), "") << shot.name << " has a black band";
-        for (const PinnedButton& button : shot.buttons) {
-            Picture picture = Picture::load(std::string(CK_TEST_ASSETS) + "/" + button.picture);
-            ASSERT_GT(picture.width, 0) << button.picture;
-            EXPECT_GT(shownPart(screen, shape, button, picture), 0.97f)
-                << shot.name << ": " << button.picture << " is covered or not where it belongs";
+    // Each placed picture is checked where the window's shape puts it, and none of them
+    // may lie over another there (the trash button beside the big frame, not on it).
+    std::map<std::string, Pixels> pictures;
+    std::map<std::string, std::vector<bool>> holes;
+    for (const std::string& name : names) {
+        Pixels screen = testsupport::readPicture(folder + "/" + name + ".png");
+        ASSERT_EQ(screen.width, shape.width) << name << " was not taken";
+        EXPECT_EQ(blackBand(screen), "") << name << " has a black band";
+        auto placed = placedPictures().find(name);
+        if (placed == placedPictures().end())
+            continue;
+        std::vector<std::pair<const char*, Box>> boxes;
+        for (const Shown& shown : placed->second) {
+            Pixels& image = pictures[shown.picture];
+            if (image.width == 0)
+                image = testsupport::readPicture(std::string(CK_TEST_ASSETS) + "/" + shown.picture);
+            ASSERT_GT(image.width, 0) << shown.picture;
+            std::vector<bool>& hole = holes[shown.picture];
+            if (shown.hole && hole.empty()) {
+                Pixels inside =
+                    testsupport::readPicture(std::string(CK_TEST_ASSETS) + "/" + shown.hole);
+                ASSERT_GT(inside.width, 0) << shown.hole;
+                hole = holeMask(image, inside, shown.holeLift);
+            }
+            EXPECT_GT(shownPart(screen, layout, shown, image, hole), 0.97f)
+                << name << ": " << shown.picture << " is covered or not where it belongs";
+            Box box = opaqueBox(layout, shown, image);
+            for (const auto& [other, otherBox] : boxes) {
+                EXPECT_FALSE(box.overlaps(otherBox))
+                    << name << ": " << shown.picture << " lies over " << other;
+            }
+            boxes.emplace_back(shown.picture, box);
         }
     }
     std::filesystem::remove_all(folder);

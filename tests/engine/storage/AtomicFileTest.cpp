@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -94,6 +95,62 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
         EXPECT_EQ(contents(folder_ + "fav.png"), "old");
         EXPECT_EQ(entries(), (std::vector<std::string>{"fav.png", "taken"}));
     }
+}
+
+TEST_F(AtomicFileTest, KeepingWhatHasTheNameNeverReplacesIt) {
+    put(folder_ + "file.png", "old");
+    put(folder_ + "elsewhere", "keep me");
+    fsys::create_symlink(folder_ + "elsewhere", folder_ + "link.png");
+    fsys::create_directory(folder_ + "folder.png");
+    for (const char* name : {"file.png", "link.png", "folder.png"}) {
+        EXPECT_EQ(writeFileAtomically(folder_ + name, "new", 3, 0600, IfExists::Keep), kNameTaken)
+            << name;
+    }
+    EXPECT_EQ(contents(folder_ + "file.png"), "old");
+    EXPECT_EQ(contents(folder_ + "elsewhere"), "keep me");
+    EXPECT_TRUE(fsys::is_symlink(folder_ + "link.png"));
+    EXPECT_EQ(writeFileAtomically(folder_ + "free.png", "new", 3, 0644, IfExists::Keep), "");
+    EXPECT_EQ(contents(folder_ + "free.png"), "new");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"elsewhere", "file.png", "folder.png",
+                                                   "free.png", "link.png"}));
+}
+
+// The move file systems without a no-replace rename get.
+TEST_F(AtomicFileTest, TheMoveByLinkTakesOnlyAFreeName) {
+    put(folder_ + "a.tmp-1", "first");
+    put(folder_ + "b.tmp-2", "second");
+    EXPECT_EQ(moveByLink(folder_ + "a.tmp-1", folder_ + "shot.png"), 0);
+    EXPECT_EQ(moveByLink(folder_ + "b.tmp-2", folder_ + "shot.png"), EEXIST);
+    EXPECT_EQ(contents(folder_ + "shot.png"), "first");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"b.tmp-2", "shot.png"}));
+}
+
+TEST_F(AtomicFileTest, OfWritersRacingForOneNameOneTakesItWholeAndTheOthersAreToldItIsTaken) {
+    constexpr int kWriters = 4;
+    std::vector<std::string> texts, results(kWriters);
+    for (int i = 0; i < kWriters; ++i)
+        texts.push_back(std::string(200000, static_cast<char>('a' + i)));
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&, i] {
+            results[i] = writeFileAtomically(folder_ + "shot.png", texts[i].data(), texts[i].size(),
+                                             0600, IfExists::Keep);
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    int winner = -1;
+    for (int i = 0; i < kWriters; ++i) {
+        if (results[i].empty()) {
+            EXPECT_EQ(winner, -1) << "two writers took the name";
+            winner = i;
+        } else {
+            EXPECT_EQ(results[i], kNameTaken);
+        }
+    }
+    ASSERT_NE(winner, -1);
+    EXPECT_EQ(contents(folder_ + "shot.png"), texts[winner]);
+    EXPECT_EQ(entries(), std::vector<std::string>{"shot.png"});
 }
 
 TEST_F(AtomicFileTest, SettingTheDataFolderRemovesOnlyLeftoverTemporaryFiles) {

@@ -1,16 +1,22 @@
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "app/AudioController.h"
 #include "app/GameMaster.h"
 #include "app/VisibleRect.h"
 #include "engine/storage/Settings.h"
+#include "share/FavExport.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/game/ui/GateFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScopedHome.h"
 
 using namespace engine;
@@ -77,4 +83,65 @@ TEST_F(FavExportTest, TheSelectedFavoriteIsSavedWholeIntoPicturesOnlyThroughTheG
     EXPECT_EQ(exported().size(), 2u) << "a second export never replaces the first";
     step(3.5f);
     EXPECT_EQ(gallery_->getChildByTag(FavLayer::kExportNoticeTag), nullptr);
+}
+
+// Two exports at once, with a watcher looking into the folder all the while: every
+// exported name it sees already holds the whole picture, no two exports share a name,
+// and an export cut off by a full disk leaves nothing behind.
+TEST_F(FavExportTest, TheFinalNameAppearsOnlyWhole) {
+    std::string source = dataDir() + "big.png";
+    std::string picture(2 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& byte : picture)
+        byte = static_cast<char>(random());
+    std::ofstream(source, std::ios::binary) << picture;
+    const std::string folder = home_->path() + "/Pictures";
+    fs::create_directories(folder);
+
+    std::atomic<bool> done{false};
+    std::set<std::string> partial;  // "name: size" of each partial file seen
+    std::thread watcher([&] {
+        while (!done) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error)) {
+                std::string name = entry.path().filename().string();
+                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+                    continue;  // a temporary file
+                std::uintmax_t size = fs::file_size(entry.path(), error);
+                if (!error && size != picture.size())
+                    partial.insert(name + ": " + std::to_string(size));
+            }
+        }
+    });
+    constexpr int kEach = 4;
+    std::vector<std::string> paths[2];
+    std::vector<std::thread> exporters;
+    for (auto& mine : paths) {
+        exporters.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i)
+                mine.push_back(FavExport::exportPicture(source, folder));
+        });
+    }
+    for (std::thread& exporter : exporters)
+        exporter.join();
+    done = true;
+    watcher.join();
+
+    EXPECT_EQ(partial, std::set<std::string>{});
+    std::set<std::string> names;
+    for (const auto& mine : paths) {
+        for (const std::string& path : mine) {
+            EXPECT_FALSE(path.empty()) << "an export failed";
+            names.insert(path);
+        }
+    }
+    EXPECT_EQ(names.size(), 2u * kEach) << "two exports took one name";
+    for (const fs::path& file : exported())
+        EXPECT_EQ(bytes(file), picture) << file;
+
+    {
+        testsupport::FileSizeLimit limit(picture.size() / 2);
+        EXPECT_EQ(FavExport::exportPicture(source, folder), "");
+    }
+    EXPECT_EQ(exported().size(), 2u * kEach) << "the cut-off export left a file";
 }
