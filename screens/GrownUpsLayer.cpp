@@ -109,8 +109,10 @@ void GrownUpsLayer::addControls() {
 
     addButton("grownups/switch_off.png", VisibleRect::getPosition(470, 535), kKioskTag);
     showKioskSwitch();
-    addButton("grownups/button.png", VisibleRect::getPosition(320, 445), kExportTag,
-              "Save all pictures");
+    if (FavExport::kAvailable) {
+        addButton("grownups/button.png", VisibleRect::getPosition(320, 445), kExportTag,
+                  "Save all pictures");
+    }
     addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,
               "Delete all pictures");
 

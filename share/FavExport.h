@@ -7,6 +7,14 @@
 // free one: an existing file is never replaced).
 namespace FavExport {
 
+// Whether this build can put pictures where the user keeps them: not in a
+// browser, whose files live in the page's own storage (the buttons are not shown).
+#ifdef __EMSCRIPTEN__
+constexpr bool kAvailable = false;
+#else
+constexpr bool kAvailable = true;
+#endif
+
 // The user's Pictures folder: XDG_PICTURES_DIR from the user-dirs.dirs file in
 // $XDG_CONFIG_HOME (default ~/.config), else ~/Pictures. Empty without a home.
 std::string picturesFolder();

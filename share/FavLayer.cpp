@@ -51,14 +51,16 @@ bool FavLayer::init() {
     back->setTouchCallback([this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(back, 10, kBackBtnTag);
 
-    Button* exportButton = Button::create("grownups/btn_export.png");
-    exportButton->setFallbackSize({80, 80});
-    exportButton->setOpacity(190);  // for grown-ups: there, but quieter than the child's buttons
-    exportButton->setAnchorPoint({1, 1});
-    exportButton->setPosition(VisibleRect::getPosition(10, 10, kBorderRight, kBorderTop));
-    exportButton->setTouchCallback(
-        [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
-    addChild(exportButton, 10, kExportBtnTag);
+    if (FavExport::kAvailable) {
+        Button* exportButton = Button::create("grownups/btn_export.png");
+        exportButton->setFallbackSize({80, 80});
+        exportButton->setOpacity(190);  // for grown-ups: there, but quieter than the child's
+        exportButton->setAnchorPoint({1, 1});
+        exportButton->setPosition(VisibleRect::getButtonPosition(10, 10, kBorderRight, kBorderTop));
+        exportButton->setTouchCallback(
+            [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
+        addChild(exportButton, 10, kExportBtnTag);
+    }
 
     scaleScrollView_ = ScaleScrollView::create();
     if (scaleScrollView_) {
