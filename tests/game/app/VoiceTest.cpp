@@ -126,6 +126,15 @@ class VoiceTest : public testsupport::HeadlessGame {
     }
     // Taps button `index` of the open dialog and lets it close.
     void answer(size_t index) { answerDialog(openDialog(), index); }
+    // The baking screen to its pan-out hint: both questions answered, in and out of the oven.
+    void bakeAndTakeThePanOut() {
+        go(&GameMaster::goToBakeLayer);
+        answer(0);
+        swipe(20);
+        step(2.1f);
+        answer(0);
+        swipe(-20);
+    }
     void swipe(float dy) {
         Vec2 p{320, 480};
         touchDown(p.x, p.y);
@@ -185,15 +194,7 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
              step(2.1f);
          },
          "voice/your_cupcakes_are_done_swipe_to_remove_the_cupcakes.mp3"},
-        {"baking: pan out hint",
-         [this] {
-             go(&GameMaster::goToBakeLayer);
-             answer(0);
-             swipe(20);
-             step(2.1f);
-             answer(0);
-             swipe(-20);
-         },
+        {"baking: pan out hint", [this] { bakeAndTakeThePanOut(); },
          "voice/shake_phone_or_touch_cupcakes.mp3"},
         {"back key question",
          [this] {
@@ -232,12 +233,7 @@ TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
         {"baking: pan out hint without a shake",
          [this] {
              Device::setShakeAvailable(false);
-             go(&GameMaster::goToBakeLayer);
-             answer(0);
-             swipe(20);
-             step(2.1f);
-             answer(0);
-             swipe(-20);
+             bakeAndTakeThePanOut();
              Device::setShakeAvailable(true);
          },
          "voice/touch_the_cupcakes.mp3"},
