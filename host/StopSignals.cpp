@@ -18,13 +18,11 @@ void onStopSignal(int) {
 
 void catchStopSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-#ifndef __EMSCRIPTEN__
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-#endif
 }
 
 bool stopSignalled() {
