@@ -43,15 +43,13 @@ int main(int argc, char** argv) {
     options.headless = false;
     options.fullscreen = false;
 
-    // --autoplay: the host makes the round for the canvas once it is open.
-    std::optional<host::Script> script;
-
     // Shaking is offered once the browser gives a motion reading (web_motion).
     engine::Device::setShakeAvailable(false);
     app = new AppDelegate();
     game = new host::Host(options);
     game->setDrivenFromOutside(true);
-    if (!game->start(*app, std::move(script))) {
+    // No script: with --autoplay the host makes the round for the canvas once it is open.
+    if (!game->start(*app, std::nullopt)) {
         std::fprintf(stderr, "cupcake-kitchen: the game could not start\n");
         return 1;
     }

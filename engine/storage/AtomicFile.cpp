@@ -63,6 +63,13 @@ int moveWithoutReplacing(const std::string& from, const std::string& to) {
     return moveByLink(from, to);
 }
 
+// Moves the finished temporary file `from` to `to`; 0 or the errno.
+int moveIntoPlace(const std::string& from, const std::string& to, IfExists ifExists) {
+    if (ifExists == IfExists::Keep)
+        return moveWithoutReplacing(from, to);
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 int moveByLink(const std::string& from, const std::string& to) {
@@ -92,18 +99,13 @@ std::string writeFileAtomically(const std::string& path, const void* bytes, size
         step = "close";
         error = errno;
     }
-    if (!step && ifExists == IfExists::Replace && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        step = "rename";
-        error = errno;
-    }
-    bool taken = false;
-    if (!step && ifExists == IfExists::Keep) {
-        error = moveWithoutReplacing(temporary, path);
+    if (!step) {
+        error = moveIntoPlace(temporary, path, ifExists);
         step = error ? "rename" : nullptr;
-        taken = error == EEXIST;
     }
     if (step) {
         ::unlink(temporary.c_str());
+        bool taken = ifExists == IfExists::Keep && error == EEXIST;
         return taken ? kNameTaken : failure(step, error);
     }
     syncFolder(folderOf(path));
