@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
@@ -43,6 +44,22 @@ double coveredPixels(const Quad& quad, const Mat4& projection, const Size& viewp
     return static_cast<double>(clippedArea * quadArea / boxArea) / 4 * viewport.width *
            viewport.height;
 }
+
+// True when `quad` lies wholly beyond one edge of the surface under
+// `projection`: the rasteriser would clip all of it away.
+bool isOffSurface(const Quad& quad, const Mat4& projection) {
+    const float* m = projection.data();
+    constexpr float kFar = std::numeric_limits<float>::max();
+    float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        float x = m[0] * v->x + m[4] * v->y + m[12];
+        float y = m[1] * v->x + m[5] * v->y + m[13];
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    return maxX < -1 || minX > 1 || maxY < -1 || minY > 1;
+}
+
 bool isTinted(const Quad& quad) {
     for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         if ((v->r & v->g & v->b & v->a) != 255)
@@ -155,6 +172,12 @@ void Renderer::flush() {
             continue;
         }
         const QuadItem& q = quads[item.index];
+        // Quads off the surface are left out, so the ones around them may share a draw call.
+        ShaderProgram* program = q.state->getProgram();
+        if (program && program->placesByProjection() && isOffSurface(q.quad, projection_)) {
+            ++stats_.quadsOffSurface;
+            continue;
+        }
         stats_.pixelsFilled +=
             coveredPixels(q.quad, projection_, framebuffers_.current().viewport.size);
         bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&

@@ -41,8 +41,10 @@ struct Quad {
 //      blend function become one draw call. A batch of the sprite program whose
 //      quads are all untinted (opaque white) draws with the untinted sprite
 //      program (no colour multiply); one whose picture and quad colours are all
-//      opaque, with the default blend, draws without blending. Both give the
-//      same pixels.
+//      opaque, with the default blend, draws without blending. A quad wholly
+//      off the surface is not drawn (when its program places corners by the
+//      projection alone), so the quads around it may share a draw call. All
+//      three give the same pixels.
 //   3. Frame set-up: clearing and the letterboxed viewport.
 // The queue holds a reference to each texture and program state it will draw
 // with, so a sprite may die before its quads are drawn.

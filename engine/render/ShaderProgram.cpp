@@ -138,6 +138,7 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource,
     auto* result = new ShaderProgram();
     result->program_ = program;
     result->key_ = key;
+    result->placesByProjection_ = vertexSource == kVertex || vertexSource == kUntintedVertex;
     result->autorelease();
     return result;
 }

@@ -36,6 +36,10 @@ class ShaderProgram : public Ref {
     const std::string& getKey() const { return key_; }
     // Location of a uniform (cached); -1 when the program has none of that name.
     int getUniformLocation(const std::string& name);
+    // True when the vertex shader is the standard or the untinted one, which
+    // place each corner by the projection alone (so a quad's place on the
+    // surface is known without running the shader).
+    bool placesByProjection() const { return placesByProjection_; }
 
     static constexpr unsigned kAttributePosition = 0;
     static constexpr unsigned kAttributeColor = 1;
@@ -46,6 +50,7 @@ class ShaderProgram : public Ref {
     ~ShaderProgram() override;
     unsigned program_ = 0;
     std::string key_;
+    bool placesByProjection_ = false;
     std::map<std::string, int> uniforms_;
 };
 

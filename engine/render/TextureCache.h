@@ -51,15 +51,15 @@ class TextureCache {
     // Uploads the pictures decoded so far and runs their callbacks; the
     // director calls it at the start of every frame.
     void deliverDecodedImages();
-    // With true, deliverDecodedImages first waits for the decodes under way. For runs whose frames are not real time (headless,
-    // fixed steps as fast as the machine allows): each frame then shows the
-    // same pictures on every run and machine. Default false.
+    // With true, deliverDecodedImages first waits for the decodes under way. For runs whose frames
+    // are not real time (headless, fixed steps as fast as the machine allows): each frame then
+    // shows the same pictures on every run and machine. Default false.
     void setWaitsForDecodes(bool waits) { waitsForDecodes_ = waits; }
     // Pictures asked for asynchronously that have not been delivered yet.
     size_t pendingImageCount() const { return waiting_.size(); }
 
   private:
-    std::map<std::string, RefPtr<Texture>> textures_;  // by full path
+    std::map<std::string, RefPtr<Texture>> textures_;              // by full path
     std::map<std::string, std::vector<TextureCallback>> waiting_;  // by full path
     void finishDecode(const std::string& path, const DecodedImage& image);
 

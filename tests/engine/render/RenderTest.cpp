@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/HeadlessGame.h"
@@ -150,4 +153,52 @@ TEST_F(RenderTest, OpaquePicturesSkipBlendingAndUntintedOnesTheColourYetLookTheS
     Color4B mixed = pixelAt(400, 100);
     EXPECT_NEAR(mixed.r, 127, 2);
     EXPECT_EQ(mixed.b, 255);
+}
+
+TEST_F(RenderTest, PicturesOffTheSurfaceAreLeftOutAndTheOnesAroundThemShareADrawCall) {
+    Sprite* left = Sprite::create(red_);
+    left->setPosition(100, 100);
+    scene_->addChild(left);
+    Sprite* away = Sprite::create(half_);  // wholly beyond the left edge
+    away->setPosition(-500, 100);
+    scene_->addChild(away);
+    Sprite* right = Sprite::create(red_);
+    right->setPosition(200, 100);
+    scene_->addChild(right);
+    Sprite* edge = Sprite::create(half_);  // half of it on the window
+    edge->setPosition(640, 300);
+    scene_->addChild(edge);
+    frame();
+    EXPECT_EQ(director()->getFrameStats().quadsOffSurface, 1u);
+    EXPECT_EQ(director()->getFrameStats().drawCalls, 2u);  // both reds, then the edge
+    EXPECT_EQ(pixelAt(100, 100), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(200, 100), (Color4B{255, 0, 0, 255}));
+    EXPECT_NEAR(pixelAt(638, 300).b, 128, 2);
+}
+
+TEST_F(RenderTest, WhatASurfaceShowsIsKeptWhereverTheWindowEnds) {
+    // A canvas larger than the window: its far corner lies beyond the window's projection.
+    RefPtr<RenderTarget> canvas = RenderTarget::create(1200, 1200);
+    Sprite* far = Sprite::create(red_);
+    far->setPosition(1100, 1100);
+    canvas->beginWithClear(0, 0, 0, 0);
+    far->visit(director()->getRenderer());
+    canvas->end();
+    director()->getRenderer()->flush();
+    EXPECT_EQ(canvas->readPixel(1100, 1100), (Color4B{255, 0, 0, 255}));
+
+    // A vertex shader of its own may move a quad onto the window: it is drawn.
+    std::string shifted = ShaderProgram::standardVertexSource();
+    shifted.replace(shifted.find("gl_Position = "), 14,
+                    "gl_Position = vec4(1.0, 0.0, 0.0, 0.0) + ");
+    ShaderProgram* program =
+        ShaderProgram::create(shifted, ShaderProgram::standardFragmentSource(), "test.shifted");
+    ASSERT_NE(program, nullptr);
+    Sprite* moved = Sprite::create(red_);
+    moved->setPosition(-100, 100);  // the shader moves it 320 points right, to x 220
+    moved->setProgram(program);
+    scene_->addChild(moved);
+    frame();
+    EXPECT_EQ(director()->getFrameStats().quadsOffSurface, 0u);
+    EXPECT_EQ(pixelAt(220, 100), (Color4B{255, 0, 0, 255}));
 }
