@@ -68,6 +68,34 @@ std::optional<std::pair<int, int>> jpegSize(std::istream& file) {
 
 }  // namespace
 
+namespace {
+
+// The pixels of `surface` as RGBA bytes, rows top first and packed, written
+// straight into `rgba` (one pass; pictures with a palette go through a
+// converted copy).
+bool convertToRgba(SDL_Surface* surface, std::vector<uint8_t>& rgba) {
+    const int width = surface->w, height = surface->h;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        return SDL_ConvertPixels(width, height, surface->format->format, surface->pixels,
+                                 surface->pitch, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
+                                 width * 4) == 0;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!converted)
+        return false;
+    for (int row = 0; row < height; ++row) {
+        const auto* source =
+            static_cast<const uint8_t*>(converted->pixels) + row * converted->pitch;
+        std::copy(source, source + width * 4,
+                  rgba.begin() + static_cast<ptrdiff_t>(row) * width * 4);
+    }
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+}  // namespace
+
 void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i) {
         uint8_t* p = rgba + i * 4;
@@ -110,27 +138,17 @@ DecodedImage decodeImageFile(const std::string& path, const ImageLimits& limits)
         image.error = IMG_GetError();
         return image;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        image.error = SDL_GetError();
-        return image;
-    }
     // The decoded size is the declared one; checked again all the same.
-    if (rgba->w == width && rgba->h == height) {
+    if (loaded->w != width || loaded->h != height) {
+        image.error = "the decoded size differs from the header's";
+    } else if (!convertToRgba(loaded, image.pixels)) {
+        image.error = SDL_GetError();
+    } else {
         image.width = width;
         image.height = height;
-        image.pixels.resize(static_cast<size_t>(width) * height * 4);
-        for (int row = 0; row < height; ++row) {
-            const auto* source = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-            std::copy(source, source + width * 4,
-                      image.pixels.begin() + static_cast<ptrdiff_t>(row) * width * 4);
-        }
         premultiplyAlpha(image.pixels.data(), image.pixels.size() / 4);
-    } else {
-        image.error = "the decoded size differs from the header's";
     }
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
     return image;
 }
 

@@ -122,3 +122,61 @@ TEST_F(TextureLoadingTest, AMissingOrDamagedPictureArrivesAsNullWithALogLine) {
     EXPECT_EQ(log.count("damaged.png"), 1);
     EXPECT_EQ(cache()->count(), 0u);
 }
+
+TEST_F(TextureLoadingTest, PicturesLoadedTogetherAreCachedAsOneByOneWouldBe) {
+    std::vector<std::string> names = {red_, "start/start bg.jpg", red_};
+    for (int i = 0; i < 6; ++i) {
+        std::string path = dataDir() + "tone" + std::to_string(i) + ".png";
+        ASSERT_TRUE(
+            testsupport::writePicture(path, 8 + i, 4, {0, 0, static_cast<uint8_t>(i), 255}));
+        names.push_back(path);
+    }
+    std::ofstream(dataDir() + "damaged.png") << "not a picture at all";
+    names.push_back(dataDir() + "damaged.png");
+    names.push_back("no/such/picture.png");
+    RefPtr<Texture> kept(cache()->addImage(red_));  // already cached: kept as it is
+
+    testsupport::LogCapture logs;
+    cache()->addImages(names);
+    EXPECT_EQ(logs.count("damaged.png"), 1);
+    EXPECT_EQ(logs.count("no/such/picture.png"), 1);
+    EXPECT_EQ(cache()->count(), 8u);  // red, the background and the six tones
+    EXPECT_EQ(cache()->getTextureForKey(red_), kept.get());
+    for (int i = 0; i < 6; ++i) {
+        Texture* tone = cache()->getTextureForKey(dataDir() + "tone" + std::to_string(i) + ".png");
+        ASSERT_NE(tone, nullptr);
+        EXPECT_EQ(tone->getPixelsWide(), 8 + i);
+        EXPECT_EQ(cache()->addImage(dataDir() + "tone" + std::to_string(i) + ".png"), tone);
+    }
+    std::string jpeg = FileSystem::getInstance().fullPathForFilename("start/start bg.jpg");
+    EXPECT_EQ(cache()->getTextureForKey(jpeg)->getPixelsHigh(), readImageSize(jpeg)->second);
+}
+
+TEST_F(TextureLoadingTest, PaletteTrueColourAndJpegPicturesDecodeToPremultipliedRgba) {
+    // Two pixels, red then blue, through a palette.
+    const unsigned char palette[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x03, 0x00, 0x00, 0x00, 0xc3,
+        0xfc, 0x8f, 0xb8, 0x00, 0x00, 0x00, 0x06, 0x50, 0x4c, 0x54, 0x45, 0xff, 0x00, 0x00, 0x00,
+        0x00, 0xff, 0x6c, 0xa1, 0xfd, 0x8e, 0x00, 0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x08,
+        0xd7, 0x63, 0x60, 0x60, 0x04, 0x00, 0x00, 0x04, 0x00, 0x02, 0x27, 0x02, 0x91, 0xee, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    std::ofstream(dataDir() + "palette.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(palette), sizeof palette);
+    DecodedImage indexed = decodeImageFile(dataDir() + "palette.png", Texture::imageLimits());
+    ASSERT_TRUE(indexed.ok()) << indexed.error;
+    EXPECT_EQ(indexed.pixels, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+
+    ASSERT_TRUE(testsupport::writePicture(dataDir() + "glass.png", 3, 2, {200, 100, 0, 128}));
+    DecodedImage glass = decodeImageFile(dataDir() + "glass.png", Texture::imageLimits());
+    ASSERT_TRUE(glass.ok()) << glass.error;
+    ASSERT_EQ(glass.pixels.size(), 3u * 2 * 4);
+    EXPECT_EQ((std::vector<uint8_t>(glass.pixels.end() - 4, glass.pixels.end())),
+              (std::vector<uint8_t>{100, 50, 0, 128}));
+
+    std::string jpeg = FileSystem::getInstance().fullPathForFilename("start/start bg.jpg");
+    DecodedImage photo = decodeImageFile(jpeg, Texture::imageLimits());
+    ASSERT_TRUE(photo.ok()) << photo.error;
+    for (size_t i = 3; i < photo.pixels.size(); i += 4)
+        ASSERT_EQ(photo.pixels[i], 255) << "pixel " << i / 4;
+}
