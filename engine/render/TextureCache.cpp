@@ -1,7 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
+#include "engine/base/SideBySide.h"
 #include "engine/render/ImageFile.h"
 #include "engine/storage/FileSystem.h"
 
@@ -29,6 +32,29 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (texture)
         textures_[path] = texture;
     return texture;
+}
+
+void TextureCache::addImages(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+        std::string path = name.empty() ? "" : FileSystem::getInstance().fullPathForFilename(name);
+        if (path.empty()) {
+            log("TextureCache: picture %s not found", name.c_str());
+        } else if (!textures_.count(path) &&
+                   std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            paths.push_back(path);
+        }
+    }
+    std::vector<DecodedImage> images(paths.size());
+    ImageLimits limits = Texture::imageLimits();
+    runSideBySide(paths.size(), [&](size_t i) { images[i] = decodeImageFile(paths[i], limits); });
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (!images[i].ok()) {
+            log("Texture: cannot decode %s: %s", paths[i].c_str(), images[i].error.c_str());
+        } else if (Texture* texture = Texture::createWithDecodedImage(images[i], paths[i])) {
+            textures_[paths[i]] = texture;
+        }
+    }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {

@@ -20,7 +20,8 @@ struct DecodedImage;
 // thread of the cache's own (a BackgroundWork) reads and decodes the file with
 // decodeImageFile, touching only the file and the pixels it returns; the main
 // thread uploads the texture and runs the callback at the start of a later
-// frame. Everything else here is main-thread only.
+// frame. addImages decodes on several threads at once, under the same rule,
+// and uploads on the main thread. Everything else here is main-thread only.
 // Ownership: the cache retains every texture it holds; sprites retain the
 // textures they show, so removing a texture from the cache never takes it
 // away from a sprite on screen.
@@ -34,6 +35,12 @@ class TextureCache {
     // The texture of picture `name` (found through the file system), loaded on
     // first use; null with a log line when missing or undecodable.
     Texture* addImage(const std::string& name);
+    // Loads the pictures of `names` not cached yet, as addImage would, but
+    // decodes them side by side on the machine's cores; returns once each is
+    // cached or logged as missing or undecodable. For a screen that shows
+    // several pictures from its first frame: that frame then waits for the
+    // slowest picture, not for all of them in turn.
+    void addImages(const std::vector<std::string>& names);
     // The cached texture for `name`, or null (does not load).
     Texture* getTextureForKey(const std::string& name) const;
     // Drops the textures nothing but the cache uses.
