@@ -1,6 +1,8 @@
 #include "share/FavLayer.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/SoundEffect.h"
 #include "app/Texts.h"
@@ -15,6 +17,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -28,7 +31,10 @@ using namespace engine;
 
 namespace {
 constexpr intptr_t kLeaveQuestion = 101;
-}
+constexpr const char* kBackground = "start/favorite bg 768x1136.jpg";
+constexpr const char* kBackPicture = "start/btn_last.png";
+constexpr const char* kExportPicture = "grownups/btn_export.png";
+}  // namespace
 
 Scene* FavLayer::scene() {
     return Scene::createWithLayer<FavLayer>();
@@ -41,9 +47,16 @@ FavLayer* FavLayer::create() {
 bool FavLayer::init() {
     if (!Layer::init())
         return false;
-    addChild(VisibleRect::createFullScreenPicture("start/favorite bg 768x1136.jpg"));
+    // Every picture of the first frame, decoded side by side: the gallery opens
+    // after the slowest of them instead of after all in turn.
+    std::vector<std::string> pictures = ScaleScrollView::picturesItShows();
+    pictures.insert(pictures.end(), {VisibleRect::fullScreenPicture(kBackground), kBackPicture});
+    if (FavExport::kAvailable)
+        pictures.emplace_back(kExportPicture);
+    Director::getInstance()->getTextureCache()->addImages(pictures);
+    addChild(VisibleRect::createFullScreenPicture(kBackground));
 
-    Button* back = Button::create("start/btn_last.png", "", "");
+    Button* back = Button::create(kBackPicture, "", "");
     back->setFallbackSize({kBackSize, kBackSize});  // still a button if its picture is damaged
     back->setAnchorPoint({0, 0});
     back->setPosition(
@@ -52,7 +65,7 @@ bool FavLayer::init() {
     addChild(back, 10, kBackBtnTag);
 
     if (FavExport::kAvailable) {
-        Button* exportButton = Button::create("grownups/btn_export.png");
+        Button* exportButton = Button::create(kExportPicture);
         exportButton->setFallbackSize({80, 80});
         exportButton->setOpacity(190);  // for grown-ups: there, but quieter than the child's
         exportButton->setAnchorPoint({1, 1});

@@ -49,6 +49,7 @@ struct Look {
 };
 constexpr Look kBigLook = {"start/btn_frame2.png", "start/big frame.png", 21, 20, 0.6f};
 constexpr Look kSmallLook = {"start/btn_frame3.png", "start/small frame.png", 12, 11, 0.4f};
+constexpr const char* kDeletePicture = "start/btn_delate.png";
 
 ClippingNode* clipOf(Node* frame) {
     return static_cast<ClippingNode*>(frame->getChildByTag(ScaleScrollView::kClipTag));
@@ -66,6 +67,11 @@ std::string favoritePath(Ref* name) {
 
 }  // namespace
 
+std::vector<std::string> ScaleScrollView::picturesItShows() {
+    return {kBigLook.framePicture, kBigLook.stencilPicture, kSmallLook.framePicture,
+            kSmallLook.stencilPicture, kDeletePicture};
+}
+
 ScaleScrollView* ScaleScrollView::create() {
     return makeAutoreleased<ScaleScrollView>();
 }
@@ -76,7 +82,7 @@ bool ScaleScrollView::init() {
     FavManager::getInstance()->getAllFavImage();
     favArray_ = FavManager::getInstance()->getFavArray();
 
-    deleteBtn_ = Button::create("start/btn_delate.png", "", "");
+    deleteBtn_ = Button::create(kDeletePicture, "", "");
     deleteBtn_->setFallbackSize({110, 110});  // still a button if its picture is damaged
     deleteBtn_->setPosition(kDeleteBtnPosition);
     deleteBtn_->setTouchCallback(

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
@@ -44,6 +47,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
 
     static ScaleScrollView* create();
     bool init() override;
+    // The pictures the carousel itself shows (frames, stencils, the delete button).
+    static std::vector<std::string> picturesItShows();
 
     // Builds the strip from the favorites list (nothing, and no delete button, when empty).
     void initScroll();
