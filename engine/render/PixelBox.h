@@ -20,6 +20,8 @@ struct PixelBox {
         return {minX, minY, std::max(0, maxX - minX), std::max(0, maxY - minY)};
     }
 
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+
     PixelBox intersection(const PixelBox& other) const {
         int minX = std::max(x, other.x), minY = std::max(y, other.y);
         int maxX = std::min(x + width, other.x + other.width);

@@ -63,8 +63,11 @@ void beginStencil(Renderer* renderer, bool inverted, const std::optional<Rect>& 
     open.writes = true;
     open.scissorWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     open.scissorBefore = ScissorStack::currentBox();
-    if (bounds)
-        open.box = PixelBox::covering(ScissorStack::toPixels(renderer, *bounds));
+    if (bounds) {
+        // Only what lies on the surface's viewport can ever be drawn through.
+        open.box = PixelBox::covering(ScissorStack::toPixels(renderer, *bounds))
+                       .intersection(PixelBox::covering(surface.viewport));
+    }
     if (open.scissorWasOn)
         open.box = open.box ? open.box->intersection(open.scissorBefore) : open.scissorBefore;
     if (open.box)
@@ -98,11 +101,15 @@ void endClipping(Renderer* renderer) {
     openLevels().pop_back();
     int level = surface.stencilDepth--;
     if (open.writes) {
-        // Back to zero where the bit was written, so the next level finds it clear.
-        ScissorStack::apply(open.box.has_value(), open.box.value_or(PixelBox{}));
-        glStencilMask(bitOf(level));
-        glClearStencil(0);
-        glClear(GL_STENCIL_BUFFER_BIT);
+        // Back to zero where the bit was written, so the next level finds it
+        // clear; a level whose box is empty (a stencil off the surface or out of
+        // the scissor) wrote nothing.
+        if (!open.box || !open.box->isEmpty()) {
+            ScissorStack::apply(open.box.has_value(), open.box.value_or(PixelBox{}));
+            glStencilMask(bitOf(level));
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
         ScissorStack::apply(open.scissorWasOn, open.scissorBefore);
         surface.invertedLevels &= ~bitOf(level);
     }

@@ -206,6 +206,24 @@ TEST_F(ClippingNodeTest, EachLevelLeavesTheStencilClearForTheNext) {
     EXPECT_EQ(pixelAt(140, 40), kRed);
 }
 
+TEST_F(ClippingNodeTest, LevelsReachingOffTheWindowLeaveItsStencilClearToo) {
+    constexpr Color4B kBlue{0, 0, 255, 255};
+    ClippingNode* straddling = ClippingNode::create(block(kWhite, -20, 20, 60, 40));
+    straddling->addChild(block(kBlue, -100, 0, 400, 400));
+    ClippingNode* away = ClippingNode::create(block(kWhite, -300, 20, 40, 40));
+    away->addChild(block(kBlue, -400, 0, 400, 400));
+    ClippingNode* inverted = ClippingNode::create(block(kWhite, 200, 200, 40, 40));
+    inverted->setInverted(true);
+    inverted->addChild(block(kRed, 0, 0, 400, 400));
+    scene_->addChild(straddling);
+    scene_->addChild(away);
+    scene_->addChild(inverted);
+    frame();
+    EXPECT_EQ(pixelAt(10, 40), kRed);  // the straddling stencil's part on the window
+    EXPECT_EQ(pixelAt(100, 40), kRed);
+    EXPECT_EQ(pixelAt(220, 220), kWhite);  // the hole
+}
+
 TEST_F(ClippingNodeTest, AStencilThatDrawsNothingShowsNothingOrEverything) {
     ClippingNode* normal = ClippingNode::create(Node::create());
     normal->addChild(block(kRed, 0, 0, 100, 100));
