@@ -1,5 +1,5 @@
-// The favorites carousel at 1080 x 1920 with N saved pictures of the screen's
-// size (640 x 1138 points): the cost of opening it (listing the files, reading
+// The favorites carousel at 1080 x 1920 with N saved pictures of the size the
+// game saves (the 640 x 960 design area): the cost of opening it (listing the files, reading
 // the pictures' sizes and building the strip, as on every visit of the gallery;
 // the pictures themselves are decoded on a worker thread), the gallery's first
 // frame (the frame that pushes the gallery over a scene and draws it, as the
@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AppDelegate.h"
 #include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
 #include "engine/app/Director.h"
@@ -45,7 +46,8 @@ Size prepareFavorites(int count) {
     for (int i = 0; i < count; ++i) {
         testsupport::writePicture(
             files.getWritablePath() + "favImage_" + std::to_string(i) + ".png",
-            static_cast<int>(design.width), static_cast<int>(design.height),
+            static_cast<int>(AppDelegate::kDesignSize.width),
+            static_cast<int>(AppDelegate::kDesignSize.height),
             {200, static_cast<uint8_t>(120 + i % 100), 160, 255});
     }
     Settings::getInstance()->setIntegerForKey("fileNumber", count);

@@ -126,7 +126,11 @@ void RawSprites::draw(GLuint texture, const std::vector<RawRect>& quads, bool bl
 }
 
 FillFloor::FillFloor() {
-    opaque_ = raw_.addTexture(std::vector<uint8_t>(64 * 64 * 4, 255), 64, 64);
+    // Every screen covers the window with a picture of this size first; the
+    // layers above it sample the smallest texture, the cheapest blending there is.
+    constexpr int kScreenWide = 720, kScreenHigh = 1496;
+    opaque_ = raw_.addTexture(std::vector<uint8_t>(kScreenWide * kScreenHigh * 4, 255), kScreenWide,
+                              kScreenHigh);
     translucent_ = raw_.addTexture(std::vector<uint8_t>(64 * 64 * 4, 128), 64, 64);
 }
 

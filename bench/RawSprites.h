@@ -42,8 +42,10 @@ class RawSprites {
 };
 
 // Frames that fill `overdraw` windows of pixels with full-window textured
-// quads, the first opaque and the rest blended: the least a screen whose quads
-// cover as many pixels can cost.
+// quads: the first opaque, from a picture of the size of the game's full-screen
+// pictures (720 x 1496), the rest blended, from a tiny texture. The least a
+// screen whose quads cover as many pixels can cost: each draws such a picture
+// over the whole window, and no layer above samples less.
 class FillFloor {
   public:
     FillFloor();

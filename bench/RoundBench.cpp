@@ -2,13 +2,17 @@
 // --headless --autoplay` plays it (screenshots included): how long its frames
 // take, from the start of one frame to the start of the next. Reports the
 // frames, their 50th, 90th and 99th percentiles and the longest in
-// milliseconds, and the share of frames over 16.7 ms. Run it on two cores with
-// `taskset -c 0,1 env LP_NUM_THREADS=2`.
+// milliseconds, the share of frames over 16.7 ms, and the most memory the
+// process held during the round (peak resident set, in MB). Run it on two cores
+// with `taskset -c 0,1 env LP_NUM_THREADS=2`, and alone (its filter) for the
+// memory figure to be the round's own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -28,6 +32,22 @@ double percentile(std::vector<double> values, double share) {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
                      values.end());
     return values[at];
+}
+
+// Starts the kernel's count of the process's peak resident memory afresh (Linux).
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The process's peak resident memory since the last reset, in MB (0 when unknown).
+double peakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;  // given in kB
+    }
+    return 0;
 }
 
 void BM_AutoplayRound(benchmark::State& state) {
@@ -59,6 +79,7 @@ void BM_AutoplayRound(benchmark::State& state) {
                 last = now;
             },
             false);
+        resetPeakMemory();
         AppDelegate app;
         host::Host game(parsed.options);
         game.run(app, std::move(script.script));
@@ -69,6 +90,7 @@ void BM_AutoplayRound(benchmark::State& state) {
     state.counters["p90_ms"] = percentile(frames, 0.9);
     state.counters["p99_ms"] = percentile(frames, 0.99);
     state.counters["max_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["peak_memory_mb"] = peakMemoryMegabytes();
     state.counters["over_16_7ms"] =
         frames.empty() ? 0 : static_cast<double>(over) / static_cast<double>(frames.size());
 }
