@@ -97,6 +97,7 @@ bool ScaleScrollView::init() {
 void ScaleScrollView::initScroll() {
     // The frames of a strip that is gone are not kept, also when no new one is built.
     sp_Vec.clear();
+    bigFrame_ = nullptr;
     pictures_.clear();
     if (!favArray_ || favArray_->count() == 0) {
         deleteBtn_->setVisible(false);
@@ -169,6 +170,13 @@ void ScaleScrollView::addFrame(int index, const std::string& path) {
 }
 
 void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
+    if (big && bigFrame_ && bigFrame_ != frame)
+        setFrameLook(bigFrame_, false);  // one frame at a time has the big look
+    if (big) {
+        bigFrame_ = frame;
+    } else if (frame == bigFrame_) {
+        bigFrame_ = nullptr;
+    }
     const Look& look = big ? kBigLook : kSmallLook;
     frame->setTexture(look.framePicture);
     Size size = frame->getContentSize();
@@ -187,10 +195,11 @@ void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
 
 void ScaleScrollView::didScroll(ScrollView*) {
     deleteBtn_->setVisible(false);
+    if (bigFrame_)
+        setFrameLook(bigFrame_, false);  // every other frame has the small look already
     for (Sprite* frame : sp_Vec) {
         float v = checkOffset(frame);
         log("e   %f", frame->getContentSize().width);
-        setFrameLook(frame, false);
         frame->setScale(kMaxScale - v);
         frame->setLocalZOrder(2);
     }

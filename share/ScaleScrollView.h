@@ -90,6 +90,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     engine::RefPtr<engine::Array> favArray_;
     REScrollView* scrollView_ = nullptr;
     engine::Vector<engine::Sprite*> sp_Vec;
+    engine::Sprite* bigFrame_ = nullptr;  // the frame with the big look, if any (in sp_Vec)
     int curIdx_ = 0;
     engine::Layer* container_ = nullptr;
     engine::Button* deleteBtn_ = nullptr;

@@ -15,6 +15,8 @@ std::function<void(const std::string&)>& sink() {
 }  // namespace
 
 void log(const char* format, ...) {
+    if (!printing && !sink())
+        return;  // nobody reads the line: not even formatted
     va_list args;
     va_start(args, format);
     va_list copy;

@@ -240,8 +240,8 @@ TEST_F(ScaleScrollViewTest, ReleaseSelectsThePictureTheStripRestsOn) {
             Sprite* frame = frameAt(i);
             int distance = std::abs(static_cast<int>(i) - c.selected);
             EXPECT_EQ(frame->getLocalZOrder(), 10 - distance) << i;
+            EXPECT_EQ(isBig(frame), distance == 0) << i;  // one big frame at a time
             if (distance == 0) {
-                EXPECT_TRUE(isBig(frame));
                 EXPECT_FLOAT_EQ(frame->getScale(), 1);
             }
         }
