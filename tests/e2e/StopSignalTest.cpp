@@ -12,15 +12,18 @@
 namespace {
 
 // Starts the game in kiosk mode on a script that waits for minutes, sends it
-// `signal` after two seconds and reports how it ended: "status=N", or "hung"
-// when it was still running ten seconds later.
+// `signal` once its first scene runs (a loaded machine may take seconds to get
+// there) and reports how it ended: "status=N", or "hung" when it was still
+// running ten seconds later.
 std::string endWithSignal(const std::string& signal) {
     std::string folder = e2e::makeTempFolder();
     std::string script = e2e::writeScript(folder, "wait.txt", "wait 600\n");
-    std::string command = std::string("'") + CK_GAME_BINARY + "' --headless --kiosk --script '" +
-                          script + "' --data-dir '" + folder + "/data' --assets '" +
-                          CK_TEST_ASSETS + "' > /dev/null 2>&1 & pid=$!; " + "sleep 2; kill -" +
-                          signal + " $pid; " +
+    std::string trace = folder + "/trace.txt";
+    std::string command = std::string("'") + CK_GAME_BINARY +
+                          "' --headless --kiosk --trace --script '" + script + "' --data-dir '" +
+                          folder + "/data' --assets '" + CK_TEST_ASSETS + "' > '" + trace +
+                          "' 2>&1 & pid=$!; " + "for i in $(seq 1 600); do grep -q '^scene ' '" +
+                          trace + "' && break; sleep 0.1; done; kill -" + signal + " $pid; " +
                           "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; "
                           "done; if kill -0 $pid 2>/dev/null; then kill -KILL $pid; echo hung; fi; "
                           "wait $pid; echo status=$?";
