@@ -54,6 +54,7 @@ void TextureCache::addImages(const std::vector<std::string>& names) {
         } else if (Texture* texture = Texture::createWithDecodedImage(images[i], paths[i])) {
             textures_[paths[i]] = texture;
         }
+        images[i] = DecodedImage();  // its pixels are in the texture now
     }
 }
 
