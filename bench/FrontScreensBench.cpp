@@ -1,4 +1,4 @@
-// Frame cost of the loading page and the home screen at 1080 x 1920.
+// Frame cost of the loading page, the home screen and the grown-ups' corner at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -7,6 +7,7 @@
 #include "bench/BenchWindow.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileSystem.h"
+#include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"
 
@@ -32,8 +33,12 @@ void BM_LoadingPageFrame(benchmark::State& state) {
 void BM_HomeScreenFrame(benchmark::State& state) {
     runScreen<HomeLayer>(state);
 }
+void BM_GrownUpsCornerFrame(benchmark::State& state) {
+    runScreen<GrownUpsLayer>(state);
+}
 
 }  // namespace
 
 BENCHMARK(BM_LoadingPageFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrownUpsCornerFrame)->Unit(benchmark::kMillisecond);
