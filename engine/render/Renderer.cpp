@@ -17,23 +17,39 @@ namespace {
 // 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
 constexpr size_t kMaxQuadsPerDraw = 16384;
 
-// Pixels of a `viewport` that `quad` covers under `projection`: the area of its
-// bounding box clipped to the viewport, times the share of the box the quad
-// fills (exact for unrotated quads).
-double coveredPixels(const Quad& quad, const Mat4& projection, const Size& viewport) {
+// The box a quad's corners span in normalised device coordinates, where the
+// surface is -1..1 on both axes.
+struct DeviceBox {
+    float minX, maxX, minY, maxY;
+
+    // Wholly beyond one edge of the surface: the rasteriser would clip all of it away.
+    bool isOffSurface() const { return maxX < -1 || minX > 1 || maxY < -1 || minY > 1; }
+};
+
+DeviceBox deviceBoxOf(const Quad& quad, const Mat4& projection) {
     const float* m = projection.data();
-    float minX = 1, maxX = -1, minY = 1, maxY = -1;
+    constexpr float kFar = std::numeric_limits<float>::max();
+    DeviceBox box{kFar, -kFar, kFar, -kFar};
     for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         float x = m[0] * v->x + m[4] * v->y + m[12];
         float y = m[1] * v->x + m[5] * v->y + m[13];
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minY = std::min(minY, y), maxY = std::max(maxY, y);
+        box.minX = std::min(box.minX, x), box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y), box.maxY = std::max(box.maxY, y);
     }
-    float boxArea = (maxX - minX) * (maxY - minY);
+    return box;
+}
+
+// Pixels of a `viewport` that `quad` (spanning `box`) covers under
+// `projection`: the area of its box clipped to the viewport, times the share of
+// the box the quad fills (exact for unrotated quads).
+double coveredPixels(const Quad& quad, const DeviceBox& box, const Mat4& projection,
+                     const Size& viewport) {
+    const float* m = projection.data();
+    float boxArea = (box.maxX - box.minX) * (box.maxY - box.minY);
     if (boxArea <= 0)
         return 0;
-    float clippedArea = std::max(0.f, std::min(maxX, 1.f) - std::max(minX, -1.f)) *
-                        std::max(0.f, std::min(maxY, 1.f) - std::max(minY, -1.f));
+    float clippedArea = std::max(0.f, std::min(box.maxX, 1.f) - std::max(box.minX, -1.f)) *
+                        std::max(0.f, std::min(box.maxY, 1.f) - std::max(box.minY, -1.f));
     // Twice the area of triangle bl-br-tl (in NDC), the whole parallelogram.
     float ax = m[0] * (quad.br.x - quad.bl.x) + m[4] * (quad.br.y - quad.bl.y);
     float ay = m[1] * (quad.br.x - quad.bl.x) + m[5] * (quad.br.y - quad.bl.y);
@@ -43,21 +59,6 @@ double coveredPixels(const Quad& quad, const Mat4& projection, const Size& viewp
     // NDC spans 2 x 2 over the viewport.
     return static_cast<double>(clippedArea * quadArea / boxArea) / 4 * viewport.width *
            viewport.height;
-}
-
-// True when `quad` lies wholly beyond one edge of the surface under
-// `projection`: the rasteriser would clip all of it away.
-bool isOffSurface(const Quad& quad, const Mat4& projection) {
-    const float* m = projection.data();
-    constexpr float kFar = std::numeric_limits<float>::max();
-    float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
-    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        float x = m[0] * v->x + m[4] * v->y + m[12];
-        float y = m[1] * v->x + m[5] * v->y + m[13];
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minY = std::min(minY, y), maxY = std::max(maxY, y);
-    }
-    return maxX < -1 || minX > 1 || maxY < -1 || minY > 1;
 }
 
 bool isTinted(const Quad& quad) {
@@ -173,13 +174,14 @@ void Renderer::flush() {
         }
         const QuadItem& q = quads[item.index];
         // Quads off the surface are left out, so the ones around them may share a draw call.
+        DeviceBox box = deviceBoxOf(q.quad, projection_);
         ShaderProgram* program = q.state->getProgram();
-        if (program && program->placesByProjection() && isOffSurface(q.quad, projection_)) {
+        if (program && program->placesByProjection() && box.isOffSurface()) {
             ++stats_.quadsOffSurface;
             continue;
         }
         stats_.pixelsFilled +=
-            coveredPixels(q.quad, projection_, framebuffers_.current().viewport.size);
+            coveredPixels(q.quad, box, projection_, framebuffers_.current().viewport.size);
         bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&
                          q.blend == batchBlend_ && batch_.size() / 4 < kMaxQuadsPerDraw;
         if (!sameBatch)
