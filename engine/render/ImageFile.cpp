@@ -66,10 +66,6 @@ std::optional<std::pair<int, int>> jpegSize(std::istream& file) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The pixels of `surface` as RGBA bytes, rows top first and packed, written
 // straight into `rgba` (one pass; pictures with a palette go through a
 // converted copy).

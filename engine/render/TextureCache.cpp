@@ -38,22 +38,16 @@ void TextureCache::addImages(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const std::string& name : names) {
         std::string path = name.empty() ? "" : FileSystem::getInstance().fullPathForFilename(name);
-        if (path.empty()) {
-            log("TextureCache: picture %s not found", name.c_str());
-        } else if (!textures_.count(path) &&
-                   std::find(paths.begin(), paths.end(), path) == paths.end()) {
+        if (!path.empty() && !textures_.count(path) &&
+            std::find(paths.begin(), paths.end(), path) == paths.end())
             paths.push_back(path);
-        }
     }
     std::vector<DecodedImage> images(paths.size());
     ImageLimits limits = Texture::imageLimits();
     runSideBySide(paths.size(), [&](size_t i) { images[i] = decodeImageFile(paths[i], limits); });
     for (size_t i = 0; i < paths.size(); ++i) {
-        if (!images[i].ok()) {
-            log("Texture: cannot decode %s: %s", paths[i].c_str(), images[i].error.c_str());
-        } else if (Texture* texture = Texture::createWithDecodedImage(images[i], paths[i])) {
+        if (Texture* texture = Texture::createWithDecodedImage(images[i], paths[i]))
             textures_[paths[i]] = texture;
-        }
         images[i] = DecodedImage();  // its pixels are in the texture now
     }
 }

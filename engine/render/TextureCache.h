@@ -36,10 +36,11 @@ class TextureCache {
     // first use; null with a log line when missing or undecodable.
     Texture* addImage(const std::string& name);
     // Loads the pictures of `names` not cached yet, as addImage would, but
-    // decodes them side by side on the machine's cores; returns once each is
-    // cached or logged as missing or undecodable. For a screen that shows
-    // several pictures from its first frame: that frame then waits for the
-    // slowest picture, not for all of them in turn.
+    // decodes them side by side on the machine's cores, and returns once they
+    // are cached. One that is missing or cannot be decoded is left out quietly:
+    // the addImage that asks for it later says why, once. For a screen that
+    // shows several pictures from its first frame: that frame then waits for
+    // the slowest picture, not for all of them in turn.
     void addImages(const std::vector<std::string>& names);
     // The cached texture for `name`, or null (does not load).
     Texture* getTextureForKey(const std::string& name) const;

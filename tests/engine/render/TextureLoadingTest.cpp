@@ -138,9 +138,13 @@ TEST_F(TextureLoadingTest, PicturesLoadedTogetherAreCachedAsOneByOneWouldBe) {
 
     testsupport::LogCapture logs;
     cache()->addImages(names);
+    EXPECT_EQ(cache()->count(), 8u);  // red, the background and the six tones
+    // The failures are told once, by the load that asks for them.
+    EXPECT_TRUE(logs.lines().empty());
+    EXPECT_EQ(cache()->addImage(dataDir() + "damaged.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("no/such/picture.png"), nullptr);
     EXPECT_EQ(logs.count("damaged.png"), 1);
     EXPECT_EQ(logs.count("no/such/picture.png"), 1);
-    EXPECT_EQ(cache()->count(), 8u);  // red, the background and the six tones
     EXPECT_EQ(cache()->getTextureForKey(red_), kept.get());
     for (int i = 0; i < 6; ++i) {
         Texture* tone = cache()->getTextureForKey(dataDir() + "tone" + std::to_string(i) + ".png");
