@@ -37,7 +37,7 @@ Texture* TextureCache::addImage(const std::string& name) {
 void TextureCache::addImages(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const std::string& name : names) {
-        std::string path = name.empty() ? "" : FileSystem::getInstance().fullPathForFilename(name);
+        std::string path = FileSystem::getInstance().fullPathForFilename(name);
         if (!path.empty() && !textures_.count(path) &&
             std::find(paths.begin(), paths.end(), path) == paths.end())
             paths.push_back(path);
