@@ -6,8 +6,8 @@
 #include <ctime>
 #include <iterator>
 
-#include "app/VisibleRect.h"
 #include "autoplay/AutoplayPlaces.h"
+#include "core/VisibleRect.h"
 #include "flavors/FlavorList.h"
 
 namespace autoplay {
