@@ -23,9 +23,10 @@ struct Point {
     Point(engine::Vec2 at) : x(at.x), y(at.y) {}  // a place is a point, as it is
 };
 
-// A screen the monkey starts on: where autoplay has brought the round when it
-// takes the screenshot `reachedAt` ("" = at once), and the places a child
-// would touch there, in design coordinates of a 2:3 window (the autoplay's).
+// A screen the monkey starts on, by its name in the round: where autoplay has
+// brought the round when it takes the screenshot `reachedAt` ("" = at once),
+// and the places a child would touch there, in design coordinates of a 2:3
+// window (the autoplay's).
 struct Screen {
     const char* name;
     const char* reachedAt;

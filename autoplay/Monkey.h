@@ -22,7 +22,8 @@ struct MonkeyScript {
     int eventsBefore(int line) const;
 };
 
-// The screens a monkey starts on, in the order seeds cycle through them.
+// The screens a monkey starts on, by their names in the round, in the order
+// seeds cycle through them: a screen added to the round changes no seed.
 const std::vector<std::string>& monkeyScreens();
 
 // The script of `seed` with `events` random events, ending with quit.

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/AutoplayPlaces.h"
 #include "autoplay/AutoplayPlan.h"
+#include "flow/GameRound.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/support/Pixels.h"
 
@@ -49,12 +51,14 @@ TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) 
         e2e::runGame({"--script", script, "--trace", "--window", window, "--screenshots", folder});
     EXPECT_EQ(run.status, 0) << run.output;
 
+    // The round's steps up to the cooling tray, in their order.
     size_t at = 0;
-    for (const char* screen : {"LoadingPage", "HomeLayer", "FlavorPickLayer", "MixLayer",
-                               "PourLayer", "BakeLayer", "CookDoneLayer"}) {
-        size_t found = run.output.find(std::string("scene ") + screen + "\n", at);
-        ASSERT_NE(found, std::string::npos) << screen << " after " << at << "\n" << run.output;
+    for (const Step& step : gameRound().steps) {
+        size_t found = run.output.find(std::string("scene ") + step.name + "\n", at);
+        ASSERT_NE(found, std::string::npos) << step.name << " after " << at << "\n" << run.output;
         at = found;
+        if (std::string_view(step.name) == "CookDoneLayer")
+            break;
     }
     for (const char* shot :
          {"mixing-stirring", "mixing-done", "pouring-cup-growing", "pouring-done", "baking-oven",
