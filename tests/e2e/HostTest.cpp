@@ -65,8 +65,7 @@ TEST(Host, ScreenshotsAreTheSameWhetherEveryFrameIsDrawnOrNot) {
                                      "wait 1\nscreenshot splash\nwait 3\nscreenshot home\n"
                                      "tap 320 190\nwait 1.5\nscreenshot after-tap\n");
     for (const char* mode : {"every", "some"}) {
-        std::vector<std::string> args = {"--script", script, "--screenshots",
-                                         folder + "/" + mode};
+        std::vector<std::string> args = {"--script", script, "--screenshots", folder + "/" + mode};
         if (std::string(mode) == "every")
             args.push_back("--every-frame");
         e2e::Run run = e2e::runGame(args);
