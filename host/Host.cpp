@@ -122,7 +122,7 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
         });
     }
     if (!app.applicationDidFinishLaunching()) {
-        engine::log("host: the game did not launch");
+        engine::logError("host: the game did not launch");
         return false;
     }
     lastCounter_ = SDL_GetPerformanceCounter();

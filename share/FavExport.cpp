@@ -67,11 +67,11 @@ std::string writeNewFile(const std::string& folder, const std::vector<char>& byt
         if (failure.empty())
             return path;
         if (failure != engine::kNameTaken) {
-            engine::log("FavExport: writing %s failed: %s", path.c_str(), failure.c_str());
+            engine::logWarning("FavExport: writing %s failed: %s", path.c_str(), failure.c_str());
             return {};
         }
     }
-    engine::log("FavExport: no free name left in '%s'", folder.c_str());
+    engine::logWarning("FavExport: no free name left in '%s'", folder.c_str());
     return {};
 }
 }  // namespace
@@ -90,11 +90,11 @@ std::string exportPicture(const std::string& source, const std::string& folder) 
     std::ifstream in(source, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        engine::log("FavExport: cannot read %s", source.c_str());
+        engine::logWarning("FavExport: cannot read %s", source.c_str());
         return {};
     }
     if (folder.empty() || bytes.empty()) {
-        engine::log("FavExport: nothing to write from %s into '%s'", source.c_str(),
+        engine::logWarning("FavExport: nothing to write from %s into '%s'", source.c_str(),
                     folder.c_str());
         return {};
     }

@@ -57,7 +57,7 @@ std::vector<int> numbersPresent() {
             numbers.push_back(*number);
     }
     if (error)
-        engine::log("FavManager: cannot list the favorites: %s", error.message().c_str());
+        engine::logWarning("FavManager: cannot list the favorites: %s", error.message().c_str());
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
@@ -90,7 +90,7 @@ int FavManager::storedCounter() const {
         return 0;
     double value = settings()->getDoubleForKey(kFileNumber, std::nan(""));
     if (std::isnan(value) || value < 0 || value > INT_MAX || value != std::trunc(value)) {
-        engine::log("FavManager: \"%s\" is damaged; numbering from the pictures present",
+        engine::logWarning("FavManager: \"%s\" is damaged; numbering from the pictures present",
                     kFileNumber);
         return 0;
     }
@@ -120,7 +120,7 @@ void FavManager::addFavImage(engine::RenderTarget* target, AddCallback done) {
     std::optional<int> number = nextNumber();
     if (!target || !number) {
         if (!number)
-            engine::log("FavManager: no favorite number left");
+            engine::logWarning("FavManager: no favorite number left");
         if (done)
             done(false);
         return;

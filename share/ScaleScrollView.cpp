@@ -280,7 +280,7 @@ void ScaleScrollView::onPositiveClick(void* data) {
     FileSystem& files = FileSystem::getInstance();
     if (files.isFileExist(path)) {
         if (!files.removeFile(path))
-            log("ScaleScrollView: could not delete %s", path.c_str());
+            logWarning("ScaleScrollView: could not delete %s", path.c_str());
         if (scrollView_) {
             scrollView_->removeFromParentAndCleanup(true);
             scrollView_ = nullptr;

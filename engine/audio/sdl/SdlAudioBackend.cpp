@@ -84,7 +84,7 @@ Mix_Music* SdlAudioBackend::music(const std::string& path) {
         return it->second;
     Mix_Music* loaded = Mix_LoadMUS(path.c_str());
     if (!loaded) {
-        log("AudioEngine: cannot decode music %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot decode music %s (%s)", path.c_str(), Mix_GetError());
         return nullptr;
     }
     music_[path] = loaded;
@@ -100,7 +100,7 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     if (!loaded)
         return false;
     if (Mix_PlayMusic(loaded, loop ? -1 : 0) != 0) {
-        log("AudioEngine: cannot play music %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play music %s (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     return true;
@@ -147,7 +147,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (file)
         SDL_RWclose(file);
     if (!loaded) {
-        log("AudioEngine: cannot decode effect %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot decode effect %s (%s)", path.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_[path] = loaded;
@@ -215,7 +215,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOption
         return 0;
     int channel = freeChannel();
     if (channel < 0) {
-        log("AudioEngine: all %d effect channels are busy; %s not played", kMaxChannels,
+        logInfo("AudioEngine: all %d effect channels are busy; %s not played", kMaxChannels,
             path.c_str());
         return 0;
     }
@@ -229,7 +229,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOption
     auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, sound, options.loop ? -1 : 0) < 0) {
-        log("AudioEngine: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
         return 0;
     }
     state.id = nextId_++;
