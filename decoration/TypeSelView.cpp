@@ -1,5 +1,7 @@
 #include "decoration/TypeSelView.h"
 
+#include <algorithm>
+
 #include "decoration/MakeConfig.h"
 #include "decoration/TypeSprite.h"
 #include "engine/actions/CompositeActions.h"
@@ -68,7 +70,7 @@ Size TypeSelView::cellSizeAt(TableView*, int) {
 }
 
 int TypeSelView::numberOfCells(TableView*) {
-    return kTypesShown;
+    return std::max(0, MakeConfig::getInstance()->getTypeCount() - mode_);
 }
 
 TableViewCell* TypeSelView::cellAt(TableView*, int index) {

@@ -16,6 +16,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
+#include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/Nodes.h"
 
@@ -164,7 +165,8 @@ TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
     RETableView* strip =
         testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
             ->getTypeSelTableView();
-    for (int type = 0; type < TypeSelView::kTypesShown; ++type) {
+    const int types = static_cast<int>(cataloguefiles::shippedTypeNames().size());
+    for (int type = 0; type < types; ++type) {
         Node* icon = strip->getCell(type)->getChildByTag(TypeSelView::kFirstIconTag + type);
         EXPECT_TRUE(covers(icon, places::typeIcon(type))) << type;
         EXPECT_TRUE(strip->getViewRectInWorld().containsPoint(places::typeIcon(type))) << type;

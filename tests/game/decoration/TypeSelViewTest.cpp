@@ -29,8 +29,6 @@ class Owner : public Layer, public TypeSelViewDelegate {
     std::vector<std::string> calls;
 };
 
-const char* const kTypes[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds"};
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -106,13 +104,15 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
     EXPECT_EQ(table_->getPosition(), Vec2(0, -146));
     EXPECT_EQ(table_->getDirection(), ScrollView::Direction::Horizontal);
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(view_));
-    EXPECT_EQ(table_->getNumberOfCells(), 5);
-    EXPECT_EQ(table_->getContainer()->getContentSize().width, 760);
-    for (int i = 0; i < 5; ++i) {
+    const std::vector<std::string> types = cataloguefiles::shippedTypeNames();
+    const int count = static_cast<int>(types.size());
+    EXPECT_EQ(table_->getNumberOfCells(), count);  // a cell for each type
+    EXPECT_EQ(table_->getContainer()->getContentSize().width, 152.f * count);
+    for (int i = 0; i < count; ++i) {
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
         EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
-                             std::string("decoration/type_") + kTypes[i] + ".png"))
+                             "decoration/type_" + types[i] + ".png"))
             << sprite->getTexture()->getPath();
         EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(sprite->getPosition(), Vec2(0, 0));
@@ -273,7 +273,8 @@ TEST_F(TypeSelViewTest, ATypeWithoutAnIconLeavesItsCellEmpty) {
         "");
     build();
     EXPECT_NE(icon(0), nullptr);
-    for (int i = 1; i < 5; ++i) {  // no icon name, an unloadable picture, and no entry at all
+    EXPECT_EQ(table_->getNumberOfCells(), 3);  // a cell for each type, no more
+    for (int i = 1; i < 3; ++i) {              // no icon name, and an unloadable picture
         ASSERT_NE(table_->getCell(i), nullptr) << i;
         EXPECT_EQ(table_->getCell(i)->getChildrenCount(), 0u) << i;
     }
