@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <typeinfo>
 
-#include "autoplay/AutoplayPlan.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -113,7 +112,7 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
     configureEngine(app);
     if (!openWindow(app.designSize()))
         return false;
-    if (options_.autoplay && !script_ && !startAutoplay())
+    if (driver_ && !script_ && !startDriver())
         return false;
 
     if (options_.trace) {
@@ -238,19 +237,16 @@ bool Host::openWindow(const engine::Size& designSize) {
     return true;
 }
 
-bool Host::startAutoplay() {
-    // The round presses the edge buttons where this window shows them, whatever
-    // its shape (a fullscreen window's is known only now).
+bool Host::startDriver() {
+    // A fullscreen window's shape is known only now.
     engine::Size pixels = window_->getDrawableSize();
-    ScriptResult autoplay =
-        parseScript(autoplay::autoplayScript(options_.flavor, static_cast<int>(pixels.width),
-                                             static_cast<int>(pixels.height)),
-                    "autoplay");
-    if (!autoplay.ok()) {
-        std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
+    ScriptResult driven = parseScript(
+        driver_(static_cast<int>(pixels.width), static_cast<int>(pixels.height)), "autoplay");
+    if (!driven.ok()) {
+        std::fprintf(stderr, "cupcake-kitchen: %s\n", driven.error.c_str());
         return false;
     }
-    script_.emplace(std::move(autoplay.script));
+    script_.emplace(std::move(driven.script));
     return true;
 }
 

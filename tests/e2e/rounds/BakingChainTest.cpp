@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/AutoplayPlaces.h"
+#include "flow/GameRound.h"
 #include "tests/e2e/rounds/PlayedRound.h"
 #include "tests/support/Pixels.h"
 
@@ -42,12 +44,14 @@ TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) 
         e2e::playedRound(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     EXPECT_EQ(round.status, 0) << round.output;
 
+    // The round's steps up to the cooling tray, in their order.
     size_t at = 0;
-    for (const char* screen : {"LoadingPage", "HomeLayer", "FlavorPickLayer", "MixLayer",
-                               "PourLayer", "BakeLayer", "CookDoneLayer"}) {
-        size_t found = round.output.find(std::string("scene ") + screen + "\n", at);
-        ASSERT_NE(found, std::string::npos) << screen << " after " << at << "\n" << round.output;
+    for (const Step& step : gameRound().steps) {
+        size_t found = round.output.find(std::string("scene ") + step.name + "\n", at);
+        ASSERT_NE(found, std::string::npos) << step.name << " after " << at << "\n" << round.output;
         at = found;
+        if (std::string_view(step.name) == "CookDoneLayer")
+            break;
     }
     for (const char* shot :
          {"mixing-stirring", "mixing-done", "pouring-cup-growing", "pouring-done", "baking-oven",
