@@ -146,12 +146,13 @@ bool Host::frame() {
     float dt = nextFrameTime();
     if (director()->isAnimating()) {
         director()->mainLoop(dt);
-        // Headless frames run as fast as they can; a window keeps the frame rate.
-        // Headless frames are fixed steps, not real time: the saves a frame
-        // started are finished before the next, so every run plays the same.
+        // Headless frames run as fast as they can (unless --paced); a window
+        // keeps the frame rate. Headless frames are fixed steps, not real time:
+        // the saves a frame started are finished before the next, so every run
+        // plays the same.
         if (window_->isHeadless())
             director()->finishBackgroundWork();
-        else if (!drivenFromOutside_)
+        if ((!window_->isHeadless() || options_.paced) && !drivenFromOutside_)
             pacer_.waitForNextFrame(director()->getAnimationInterval());
     } else if (drivenFromOutside_) {
         // The caller paces the frames (a browser's animation frames): never block.

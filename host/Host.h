@@ -25,7 +25,8 @@ namespace host {
 //
 // Each loop turn: SDL events → script commands due this frame → held shake key
 // and accelerometer → one engine frame (fixed 1/60 s headless, as fast as it
-// goes; measured time in a window, held at the director's frame rate). In the
+// goes or, --paced, held at the frame rate; measured time in a window, held at
+// the director's frame rate). In the
 // background a window sleeps until an event comes, and headless waits one
 // frame interval a turn. Leaving the screen pauses music and effects.
 class Host : public InputSink, public ScriptTarget {

@@ -3,7 +3,7 @@
 // shape, leaves no black row or column in any of its screenshots, and on each
 // screenshot every button pinned to the window's edges (and the gallery's trash
 // button and its big frame) is seen whole: no other picture drawn over it. One test
-// per shape, one game run each, so that ctest runs the shapes side by side.
+// per shape, each reading the round its shape's fixture played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "autoplay/AutoplayPlan.h"
-#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/rounds/PlayedRound.h"
 #include "tests/support/Pixels.h"
 
 using testsupport::Pixels;
@@ -245,6 +245,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 TEST_P(ScreenShapes, EveryScreenFillsTheWindowAndShowsItsEdgeButtonsWhole) {
     const Shape& shape = GetParam();
     const Layout layout(shape);
+    // What the fixture's `--autoplay --flavor 1` plays on this window.
     const std::string round = autoplay::autoplayScript(1, shape.width, shape.height);
     const std::vector<std::string> names = screenshotsOf(round);
     for (const auto& placed : placedPictures()) {
@@ -252,18 +253,15 @@ TEST_P(ScreenShapes, EveryScreenFillsTheWindowAndShowsItsEdgeButtonsWhole) {
             << "the round takes no screenshot " << placed.first;
     }
 
-    std::string folder = e2e::makeTempFolder();
-    std::string script = e2e::writeScript(folder, "round.txt", round);
-    e2e::Run run =
-        e2e::runGame({"--script", script, "--window", shapeName(shape), "--screenshots", folder});
-    ASSERT_EQ(run.status, 0) << run.output;
+    const e2e::PlayedRound& played = e2e::playedRound(shapeName(shape));
+    ASSERT_EQ(played.status, 0) << played.output;
 
     // Each placed picture is checked where the window's shape puts it, and none of them
     // may lie over another there (the trash button beside the big frame, not on it).
     std::map<std::string, Pixels> pictures;
     std::map<std::string, std::vector<bool>> holes;
     for (const std::string& name : names) {
-        Pixels screen = testsupport::readPicture(folder + "/" + name + ".png");
+        Pixels screen = testsupport::readPicture(played.shot(name));
         ASSERT_EQ(screen.width, shape.width) << name << " was not taken";
         EXPECT_EQ(blackBand(screen), "") << name << " has a black band";
         auto placed = placedPictures().find(name);
@@ -292,7 +290,6 @@ TEST_P(ScreenShapes, EveryScreenFillsTheWindowAndShowsItsEdgeButtonsWhole) {
             boxes.emplace_back(shown.picture, box);
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenShapes,

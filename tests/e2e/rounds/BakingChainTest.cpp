@@ -1,7 +1,6 @@
 // The baking chain as autoplay plays it: from the loading page through the
-// shelves, mixing, pouring and baking to the cooling tray (where the run
-// stops), on a 2:3 window and on a tall one (where the next buttons sit lower
-// in the design area).
+// shelves, mixing, pouring and baking to the cooling tray, on a 2:3 window and
+// on a tall one (where the next buttons sit lower in the design area).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +9,8 @@
 #include <vector>
 
 #include "autoplay/AutoplayPlaces.h"
-#include "autoplay/AutoplayPlan.h"
 #include "flow/GameRound.h"
-#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/rounds/PlayedRound.h"
 #include "tests/support/Pixels.h"
 
 namespace {
@@ -42,20 +40,15 @@ class BakingChain : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) {
     const Shape& shape = GetParam();
-    std::string folder = e2e::makeTempFolder();
-    std::string script = e2e::writeScript(
-        folder, "baking.txt",
-        autoplay::autoplayScriptUntil(1, "cooling-tray", shape.width, shape.height));
-    std::string window = std::to_string(shape.width) + "x" + std::to_string(shape.height);
-    e2e::Run run =
-        e2e::runGame({"--script", script, "--trace", "--window", window, "--screenshots", folder});
-    EXPECT_EQ(run.status, 0) << run.output;
+    const e2e::PlayedRound& round =
+        e2e::playedRound(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    EXPECT_EQ(round.status, 0) << round.output;
 
     // The round's steps up to the cooling tray, in their order.
     size_t at = 0;
     for (const Step& step : gameRound().steps) {
-        size_t found = run.output.find(std::string("scene ") + step.name + "\n", at);
-        ASSERT_NE(found, std::string::npos) << step.name << " after " << at << "\n" << run.output;
+        size_t found = round.output.find(std::string("scene ") + step.name + "\n", at);
+        ASSERT_NE(found, std::string::npos) << step.name << " after " << at << "\n" << round.output;
         at = found;
         if (std::string_view(step.name) == "CookDoneLayer")
             break;
@@ -63,19 +56,18 @@ TEST_P(BakingChain, AutoplayBakesSixCupcakesFromTheLoadingPageToTheCoolingTray) 
     for (const char* shot :
          {"mixing-stirring", "mixing-done", "pouring-cup-growing", "pouring-done", "baking-oven",
           "baking-cupcakes-dropping", "baking-done", "cooling-tray"}) {
-        EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot + ".png")) << shot;
+        EXPECT_TRUE(std::filesystem::exists(round.shot(shot))) << shot;
     }
 
     // Every cup is filled after pouring, and empty again once the cupcakes are out.
     for (int i = 0; i < 6; ++i) {
         engine::Vec2 cup = autoplay::places::cup(i);
-        EXPECT_FALSE(brown(pixel(folder + "/pouring.png", shape, cup.x, cup.y)));
-        EXPECT_TRUE(brown(pixel(folder + "/pouring-done.png", shape, cup.x, cup.y)));
-        EXPECT_TRUE(brown(pixel(folder + "/baking-pan-out.png", shape, cup.x, cup.y)));
-        EXPECT_FALSE(brown(pixel(folder + "/baking-done.png", shape, cup.x, cup.y)))
+        EXPECT_FALSE(brown(pixel(round.shot("pouring"), shape, cup.x, cup.y)));
+        EXPECT_TRUE(brown(pixel(round.shot("pouring-done"), shape, cup.x, cup.y)));
+        EXPECT_TRUE(brown(pixel(round.shot("baking-pan-out"), shape, cup.x, cup.y)));
+        EXPECT_FALSE(brown(pixel(round.shot("baking-done"), shape, cup.x, cup.y)))
             << cup.x << "," << cup.y;
     }
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BakingChain,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/GameProcess.h"
 #include "tests/e2e/Screenshot.h"
+#include "tests/e2e/rounds/PlayedRound.h"
 
 namespace {
 
@@ -48,21 +48,19 @@ std::vector<std::string> favoritesIn(const std::string& folder) {
 }  // namespace
 
 TEST(Favorites, TwoFavoritesFillTheBigFrameAndOneIsDeletedAfterADrag) {
-    std::string folder = e2e::makeTempFolder(), data = folder + "/data";
-    e2e::Run run = e2e::runGame({"--autoplay", "--flavor", "1", "--trace", "--window", "640x960",
-                                 "--data-dir", data, "--screenshots", folder});
-    EXPECT_EQ(run.status, 0) << run.output;
-    size_t share = run.output.find("scene ShareLayer\n");
-    size_t gallery = run.output.find("scene FavLayer\n", share);
-    ASSERT_NE(gallery, std::string::npos) << run.output;
+    const e2e::PlayedRound& round = e2e::playedRound("640x960");
+    EXPECT_EQ(round.status, 0) << round.output;
+    size_t share = round.output.find("scene ShareLayer\n");
+    size_t gallery = round.output.find("scene FavLayer\n", share);
+    ASSERT_NE(gallery, std::string::npos) << round.output;
 
     // The cupcake as it stood on the share screen fills about a fifth of the
     // frame's window; a picture of it at a fifth of its size in a corner (as
     // favorites once were) would be a few percent.
-    e2e::Screenshot shareShot(folder + "/share-bitten.png");
+    e2e::Screenshot shareShot(round.shot("share-bitten"));
     ASSERT_TRUE(shareShot.loaded());
     double onShare = brownShare(shareShot, 0, 0, 640, 960);
-    e2e::Screenshot first(folder + "/favorites-gallery.png");
+    e2e::Screenshot first(round.shot("favorites-gallery"));
     ASSERT_TRUE(first.loaded());
     double inFrame = brownShare(first, kWindowLeft, kWindowBottom, kWindowRight, kWindowTop);
     EXPECT_GT(inFrame, 0.1);
@@ -72,16 +70,15 @@ TEST(Favorites, TwoFavoritesFillTheBigFrameAndOneIsDeletedAfterADrag) {
 
     // Dragged to the second favorite: it is selected and big, the first one
     // waits at the left.
-    e2e::Screenshot dragged(folder + "/favorites-dragged.png");
-    EXPECT_NEAR(brownShare(dragged, kWindowLeft, kWindowBottom, kWindowRight, kWindowTop),
-                inFrame, 0.05);
+    e2e::Screenshot dragged(round.shot("favorites-dragged"));
+    EXPECT_NEAR(brownShare(dragged, kWindowLeft, kWindowBottom, kWindowRight, kWindowTop), inFrame,
+                0.05);
     EXPECT_GT(brownShare(dragged, 0, kWindowBottom, kWindowLeft - 30, kWindowTop), 0.1);
 
     // The second is deleted; the first is selected again and nothing waits beside it.
-    EXPECT_EQ(favoritesIn(data), std::vector<std::string>{"favImage_0.png"});
-    e2e::Screenshot deleted(folder + "/favorites-deleted.png");
-    EXPECT_NEAR(brownShare(deleted, kWindowLeft, kWindowBottom, kWindowRight, kWindowTop),
-                inFrame, 0.05);
+    EXPECT_EQ(favoritesIn(round.data), std::vector<std::string>{"favImage_0.png"});
+    e2e::Screenshot deleted(round.shot("favorites-deleted"));
+    EXPECT_NEAR(brownShare(deleted, kWindowLeft, kWindowBottom, kWindowRight, kWindowTop), inFrame,
+                0.05);
     EXPECT_LT(brownShare(deleted, kWindowRight + 30, kWindowBottom, 640, kWindowTop), 0.02);
-    std::filesystem::remove_all(folder);
 }
