@@ -130,14 +130,16 @@ constexpr engine::Vec2 flavorPicture(int flavor) {
     return {x, y};
 }
 
-// The shelves scrolled to their end: a drag up the middle of the screen by
-// more than the shelves stand out of the table's view.
+// The shelves scrolled to their end: drags up the middle of the screen, as
+// many as it takes to move the shelves by more than they stand out of the
+// table's view (one for four shelves).
 constexpr Stroke kShelvesToEnd{kDesignCentre - engine::Vec2(0, 180),
                                kDesignCentre + engine::Vec2(0, 320)};
-static_assert(kShelvesToEnd.to.y - kShelvesToEnd.from.y >
-                  FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
-                      FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kTableSize.height,
-              "the drag reaches the last shelf");
+constexpr int kShelfDragsToEnd =
+    static_cast<int>((FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
+                      FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kTableSize.height) /
+                     (kShelvesToEnd.to.y - kShelvesToEnd.from.y)) +
+    1;
 
 // Pouring's cup `index` and baking's cupcake `index` (0..5, by rows from the top left).
 constexpr engine::Vec2 cup(int index) {

@@ -231,7 +231,10 @@ TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
     int firstOnLastShelf = FlavorPickLayer::kFlavorsPerRow * (FlavorPickLayer::kRowCount - 1);
     for (int flavor = 0; flavor < firstOnLastShelf; ++flavor)
         EXPECT_TRUE(covers(picture(flavor), places::flavorPicture(flavor))) << flavor;
-    drag(places::kShelvesToEnd.from, places::kShelvesToEnd.to, 20);  // the autoplay's scroll
+    for (int i = 0; i < places::kShelfDragsToEnd; ++i) {  // the autoplay's scroll
+        drag(places::kShelvesToEnd.from, places::kShelvesToEnd.to, 20);
+        step(0.3f);
+    }
     step(2);
     for (int flavor = firstOnLastShelf; flavor < Config::kFlavorCount; ++flavor) {
         EXPECT_TRUE(places::isOnLastShelf(flavor));
