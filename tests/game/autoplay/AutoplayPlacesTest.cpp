@@ -43,11 +43,10 @@ struct NoAnswer : DialogCallback {
 
 // The autoplay's touches land on the buttons they mean, on the screens as they
 // are laid out: a layout change that moves a button fails here.
-class AutoplayPlacesTest : public testsupport::HeadlessGame {
+class AutoplayPlacesTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
     }
 };
 

@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/brush/PicturePixels.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
 
 using namespace engine;
@@ -44,10 +44,10 @@ int eatSounds() {
 
 }  // namespace
 
-class EatScribbleViewTest : public testsupport::HeadlessGame {
+class EatScribbleViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         scene_ = Scene::create();
         holder_ = Layer::create();
         scene_->addChild(holder_);

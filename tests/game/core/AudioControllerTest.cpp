@@ -3,9 +3,9 @@
 #include "core/AudioController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/Settings.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
-class AudioControllerTest : public testsupport::HeadlessGame {
+class AudioControllerTest : public testsupport::GameFixture {
   protected:
     engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
     engine::Settings* settings() { return engine::Settings::getInstance(); }

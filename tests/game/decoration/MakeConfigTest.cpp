@@ -7,7 +7,7 @@
 
 #include "decoration/MakeConfig.h"
 #include "tests/game/decoration/CatalogueFiles.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -30,10 +30,10 @@ std::string text(String* value) {
 
 }  // namespace
 
-class MakeConfigTest : public testsupport::HeadlessGame {
+class MakeConfigTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         config_->setTypeName(nullptr);
         config_->setUnitName(nullptr);
         config_->setUnitIconName(nullptr);

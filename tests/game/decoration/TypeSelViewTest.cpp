@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/game/decoration/CatalogueFiles.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -36,10 +36,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-class TypeSelViewTest : public testsupport::HeadlessGame {
+class TypeSelViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         MakeConfig::getInstance()->setTypeName(nullptr);
     }
     // Builds the selector at the top-left corner of the screen, in a running scene.

@@ -11,7 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/game/decoration/CatalogueFiles.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 using cataloguefiles::Unit;
@@ -34,7 +34,7 @@ class Owner : public Layer, public UnitSelViewDelegate {
 
 }  // namespace
 
-class UnitSelViewTest : public testsupport::HeadlessGame {
+class UnitSelViewTest : public testsupport::GameFixture {
   protected:
     // Makes `type` the current type and builds its panel at the screen's centre.
     void build(const std::string& type) {

@@ -13,7 +13,7 @@
 #include "autoplay/Monkey.h"
 #include "core/GameMaster.h"
 #include "flow/GameRound.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(GameRound, TheMonkeyStartsOnScreensOfTheRound) {
         EXPECT_NE(gameRound().find(screen), nullptr) << screen;
 }
 
-class GameRoundScreens : public testsupport::HeadlessGame {};
+class GameRoundScreens : public testsupport::GameFixture {};
 
 TEST_F(GameRoundScreens, EachFactoryBuildsTheScreenOfItsName) {
     for (const auto* screens : {&gameRound().steps, &gameRound().sideScreens}) {

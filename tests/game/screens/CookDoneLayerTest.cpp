@@ -9,16 +9,15 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "screens/CookDoneLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
 
 using namespace engine;
 
-class CookDoneLayerTest : public testsupport::HeadlessGame {
+class CookDoneLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(8);  // OrangeDream
         GameMaster::getInstance()->goToCookDoneLayer();
         frame();

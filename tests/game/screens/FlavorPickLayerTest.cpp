@@ -10,16 +10,15 @@
 #include "engine/scene/Sprite.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/MixLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
 
 using namespace engine;
 
-class FlavorPickLayerTest : public testsupport::HeadlessGame {
+class FlavorPickLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(3);
         GameMaster::getInstance()->goToFlavorPickLayer();
         frame();

@@ -29,7 +29,6 @@ class GrownUpsTest : public GateFixture {
     void SetUp() override {
         GateFixture::SetUp();
         home_.emplace(dataDir() + "home");
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
         AudioController::getInstance()->init();
         FavManager::getInstance()->init();
         GameMaster::getInstance()->goToHomeLayer();

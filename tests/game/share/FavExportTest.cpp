@@ -28,7 +28,6 @@ class FavExportTest : public GateFixture {
     void SetUp() override {
         GateFixture::SetUp();
         home_.emplace(dataDir() + "home");
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
         AudioController::getInstance()->init();
         FavManager::getInstance()->init();
         ASSERT_TRUE(
