@@ -111,18 +111,32 @@ constexpr engine::Vec2 kFavoriteButton{
     kNext.x, BaseLayer::kBannerHeight + BaseLayer::kUpperRow + BaseLayer::kButtonSize / 2};
 constexpr engine::Vec2 kHome{kNext.x, kDesignHeight - kBarButtonInset};
 
-// The flavor shelves: the picture of `flavor`, with the list back at its top
-// (the first three shelves in view), or scrolled to its end for the last shelf.
+// The flavor shelves. The first three are in view with the list at its top,
+// where the showcase scroll leaves it with four shelves; the others are on the
+// last shelves, in view once the list is scrolled to its end.
+constexpr int kShelvesInViewAtTop =
+    static_cast<int>(FlavorPickLayer::kTableSize.height / FlavorPickLayer::kRowHeight);
 constexpr bool isOnLastShelf(int flavor) {
-    return flavor / FlavorPickLayer::kFlavorsPerRow == FlavorPickLayer::kRowCount - 1;
+    return flavor / FlavorPickLayer::kFlavorsPerRow >= kShelvesInViewAtTop;
 }
+// Whether the showcase leaves the list at its top (within a few units), or short
+// of it, when there are more shelves than four.
+constexpr float kShelvesHeight = FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
+                                 FlavorPickLayer::kLastRowHeight;
+constexpr bool kShowcaseRestsAtTop =
+    FlavorPickLayer::kShowcaseRestOffsetY -
+        (FlavorPickLayer::kTableSize.height - kShelvesHeight) <
+    FlavorPickLayer::kRowHeight / 2;
+// The picture of `flavor`, with the list at its top, or at its end for the last shelves.
 constexpr engine::Vec2 flavorPicture(int flavor) {
     int row = flavor / FlavorPickLayer::kFlavorsPerRow;
     int column = flavor % FlavorPickLayer::kFlavorsPerRow;
     float x = FlavorPickLayer::kTableX + FlavorPickLayer::kFirstFlavorX +
               FlavorPickLayer::kFlavorSpacing * static_cast<float>(column);
     float y = isOnLastShelf(flavor)
-                  ? FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kRowHeight +
+                  ? FlavorPickLayer::kLastRowHeight +
+                        FlavorPickLayer::kRowHeight *
+                            static_cast<float>(FlavorPickLayer::kRowCount - 2 - row) +
                         FlavorPickLayer::kFlavorAboveShelf
                   : FlavorPickLayer::kTableSize.height -
                         FlavorPickLayer::kRowHeight * static_cast<float>(row + 1) +
@@ -136,10 +150,11 @@ constexpr engine::Vec2 flavorPicture(int flavor) {
 constexpr Stroke kShelvesToEnd{kDesignCentre - engine::Vec2(0, 180),
                                kDesignCentre + engine::Vec2(0, 320)};
 constexpr int kShelfDragsToEnd =
-    static_cast<int>((FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
-                      FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kTableSize.height) /
+    static_cast<int>((kShelvesHeight - FlavorPickLayer::kTableSize.height) /
                      (kShelvesToEnd.to.y - kShelvesToEnd.from.y)) +
     1;
+// The same drags down, back to the top.
+constexpr Stroke kShelvesToTop{kShelvesToEnd.to, kShelvesToEnd.from};
 
 // Pouring's cup `index` and baking's cupcake `index` (0..5, by rows from the top left).
 constexpr engine::Vec2 cup(int index) {

@@ -87,6 +87,10 @@ std::string flavorPick(int flavor) {
         for (int i = 0; i < places::kShelfDragsToEnd; ++i)
             script += (i > 0 ? "wait 0.3\n" : "") + drag(places::kShelvesToEnd, 0.4);
         script += "wait 2\nscreenshot flavor-pick-last-shelf\n";
+    } else if (!places::kShowcaseRestsAtTop) {
+        for (int i = 0; i < places::kShelfDragsToEnd; ++i)
+            script += drag(places::kShelvesToTop, 0.4) + "wait 0.3\n";
+        script += "wait 2\n";
     }
     return script + tap(places::flavorPicture(flavor)) + "wait 0.5\n";
 }

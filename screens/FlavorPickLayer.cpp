@@ -84,7 +84,7 @@ void FlavorPickLayer::runShowcaseScroll() {
         });
     };
     runAction(Sequence::create(
-        {DelayTime::create(0.5f), scrollTo({0, 100}), DelayTime::create(1), scrollTo({0, -400})}));
+        {DelayTime::create(0.5f), scrollTo({0, 100}), DelayTime::create(1), scrollTo({0, kShowcaseRestOffsetY})}));
 }
 
 void FlavorPickLayer::onEnter() {

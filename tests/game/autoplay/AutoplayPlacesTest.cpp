@@ -227,7 +227,14 @@ TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
         TableViewCell* cell = table->getCell(flavor / FlavorPickLayer::kFlavorsPerRow);
         return cell ? cell->getChildByTag(flavor) : nullptr;
     };
-    int firstOnLastShelf = FlavorPickLayer::kFlavorsPerRow * (FlavorPickLayer::kRowCount - 1);
+    if (!places::kShowcaseRestsAtTop) {  // the autoplay's scroll back to the top
+        for (int i = 0; i < places::kShelfDragsToEnd; ++i) {
+            drag(places::kShelvesToTop.from, places::kShelvesToTop.to, 20);
+            step(0.3f);
+        }
+        step(2);
+    }
+    int firstOnLastShelf = FlavorPickLayer::kFlavorsPerRow * places::kShelvesInViewAtTop;
     for (int flavor = 0; flavor < firstOnLastShelf; ++flavor)
         EXPECT_TRUE(covers(picture(flavor), places::flavorPicture(flavor))) << flavor;
     for (int i = 0; i < places::kShelfDragsToEnd; ++i) {  // the autoplay's scroll

@@ -108,7 +108,11 @@ class FlavorPickTapTest : public FlavorPickLayerTest,
 TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
     settle();
     if (GetParam().scrollToTheEnd) {
-        drag({320, 300}, {320, 800}, 20);
+        for (int drags = 0; drags < FlavorPickLayer::kRowCount && table_->getContentOffset().y < 0;
+             ++drags) {
+            drag({320, 300}, {320, 800}, 20);
+            step(0.5f);
+        }
         step(2);
         ASSERT_EQ(table_->getContentOffset(), Vec2(0, 0));
     }
