@@ -10,8 +10,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/MixLayer.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -115,6 +115,13 @@ TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
         }
         step(2);
         ASSERT_EQ(table_->getContentOffset(), Vec2(0, 0));
+    } else if (!table_->getCell(GetParam().flavor / FlavorPickLayer::kFlavorsPerRow)) {
+        // More shelves than four: the showcase leaves the first ones above the view.
+        for (int drags = 0; drags < FlavorPickLayer::kRowCount; ++drags) {
+            drag({320, 800}, {320, 300}, 20);
+            step(0.5f);
+        }
+        step(2);
     }
     Vec2 centre = pictureCentre(GetParam().flavor);
     ASSERT_TRUE(table_->getViewRectInWorld().containsPoint(centre));
@@ -157,7 +164,8 @@ TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     ASSERT_EQ(runningLayer<FlavorPickLayer>(), screen_);
     EXPECT_FALSE(
         testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));
+    EXPECT_EQ(table_->getContentOffset(),
+              Vec2(0, 1009 - table_->getContainer()->getContentSize().height));
     EXPECT_NE(table_->getCell(0)->getChildByTag(0), nullptr);  // pictures rebuilt after the purge
     EXPECT_GT(table_->getCell(0)->getChildByTag(0)->getContentSize().width, 0);
 }
