@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Config.h"
@@ -191,11 +192,20 @@ TEST_F(FlavorPickLayerTest, TheHintCoversNoCupcakeOnceTheShelvesRest) {
         if (!hint->isVisible())
             continue;
         Rect hintBox = hint->getBoundingBox();
-        for (int flavor = 0; flavor < 9; ++flavor) {
-            Node* picture = table_->getCell(flavor / 3)->getChildByTag(flavor);
+        for (int flavor = 0; flavor < Config::kFlavorCount; ++flavor) {
+            TableViewCell* shelf = table_->getCell(flavor / 3);
+            if (!shelf)
+                continue;  // out of view
+            Node* picture = shelf->getChildByTag(flavor);
             Rect box = picture->getBoundingBox();
+            // The part of the picture the table shows.
+            Rect view = table_->getViewRectInWorld();
             Vec2 low = picture->getParent()->convertToWorldSpace(box.origin);
             Vec2 high = picture->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+            low = {std::max(low.x, view.getMinX()), std::max(low.y, view.getMinY())};
+            high = {std::min(high.x, view.getMaxX()), std::min(high.y, view.getMaxY())};
+            if (high.x <= low.x || high.y <= low.y)
+                continue;
             EXPECT_FALSE(hintBox.intersectsRect(Rect(low.x, low.y, high.x - low.x, high.y - low.y)))
                 << "the hint covers flavor " << flavor;
         }
