@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
     EXPECT_EQ(table_->getNumberOfCells(), count);  // a cell for each type
     EXPECT_EQ(table_->getContainer()->getContentSize().width, 152.f * count);
     for (int i = 0; i < count; ++i) {
+        if (i >= 5 && !table_->getCell(i))
+            break;  // the first five are in view; the others are built when scrolled to
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
         EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
@@ -191,8 +194,10 @@ TEST_F(TypeSelViewTest, ADragScrollsTheStripAndChoosesNothing) {
     Vec2 start = onIcon(3);
     drag(start, start - Vec2(300, 0), 12);
     step(1.5f);
-    EXPECT_FLOAT_EQ(table_->getContentOffset().x, -121.6f);  // 760 - 638.4
-    Vec2 back = onIcon(1);
+    // As far as the drag went, or the strip's end (760 - 638.4 for five types).
+    float cells = 152.f * static_cast<float>(cataloguefiles::shippedTypeNames().size());
+    EXPECT_FLOAT_EQ(table_->getContentOffset().x, std::max(-300.f, 638.4f - cells));
+    Vec2 back = onIcon(3);
     drag(back, back + Vec2(300, 0), 12);
     step(1.5f);
     EXPECT_FLOAT_EQ(table_->getContentOffset().x, 0);
