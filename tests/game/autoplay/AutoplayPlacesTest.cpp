@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -164,7 +165,8 @@ TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
     RETableView* strip =
         testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
             ->getTypeSelTableView();
-    const int types = static_cast<int>(cataloguefiles::shippedTypeNames().size());
+    // The types the strip shows before it is scrolled (the fifth in part), which the autoplay taps.
+    const int types = std::min(5, static_cast<int>(cataloguefiles::shippedTypeNames().size()));
     for (int type = 0; type < types; ++type) {
         Node* icon = strip->getCell(type)->getChildByTag(TypeSelView::kFirstIconTag + type);
         EXPECT_TRUE(covers(icon, places::typeIcon(type))) << type;
