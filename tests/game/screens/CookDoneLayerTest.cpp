@@ -5,12 +5,13 @@
 
 #include "core/GameMaster.h"
 #include "core/VisibleRect.h"
-#include "decoration/DecorationLayer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "flow/GameRound.h"
 #include "screens/CookDoneLayer.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -49,11 +50,20 @@ TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
             {145.5f, 554.5f}, {320, 554.5f}, {497, 554.5f}, {130, 467}, {320, 467}, {509, 467}}));
 }
 
-TEST_F(CookDoneLayerTest, NextAsksForDecoration) {
-    RefPtr<Node> kept(done_);  // the decoration screen replaces it during the tap
+TEST_F(CookDoneLayerTest, NextAsksForTheStepAfterIt) {
+    RefPtr<Node> kept(done_);  // the next screen replaces it during the tap
     Vec2 next = testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)
                     ->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
     EXPECT_FALSE(testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_TRUE(runUntil([this] { return runningLayer<DecorationLayer>() != nullptr; }, 3));
+    // Decoration, in the game's round.
+    const std::string after = gameRound().after("CookDoneLayer")->name;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            engine::Scene* scene = director()->getRunningScene();
+            return scene && scene->getChildrenCount() > 0 &&
+                   testsupport::className(*scene->getChildren()[0]) == after;
+        },
+        3))
+        << after;
 }
