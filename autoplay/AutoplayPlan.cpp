@@ -93,7 +93,8 @@ std::string pressNext(const Edges& edges) {
 }
 
 // Mixing: drags the six ingredients into the bowl, then stirs with the spoon
-// in six circles (360 moves of one frame each), looking in half-way.
+// round the batter a little over the two turns that finish it (6 degrees a
+// move, one move a frame), looking in half-way.
 std::string mixing(const Edges& edges) {
     std::string script = "# mixing\nwait 0.5\nscreenshot mixing\n";
     const double seconds[places::kIngredientCount] = {0.5, 0.4, 0.4, 0.5, 0.5, 0.5};
@@ -102,13 +103,14 @@ std::string mixing(const Edges& edges) {
                   (i + 1 < places::kIngredientCount ? "wait 0.3\n" : "wait 0.8\n");
     script += "screenshot mixing-batter\n";
     addLine(script, "down %g %g\n", places::kSpoon.x, places::kSpoon.y);
-    // Circles that start at the spoon's middle, 6 degrees a move.
+    // Circles that start at the spoon's middle.
     const double cx = places::kStirCentre.x, cy = places::kStirCentre.y, r = places::kStirRadius,
                  pi = 3.14159265358979;
-    for (int move = 1; move <= 366; ++move) {
-        double angle = move * 6 * pi / 180;
+    const double start = std::atan2(places::kSpoon.y - cy, places::kSpoon.x - cx);
+    for (int move = 1; move <= 126; ++move) {
+        double angle = start + move * 6 * pi / 180;
         addLine(script, "move %.1f %.1f\n", cx + r * std::cos(angle), cy + r * std::sin(angle));
-        if (move == 200)
+        if (move == 60)
             script += "screenshot mixing-stirring\n";
     }
     addLine(script, "up %g %g\n", places::kSpoon.x, places::kSpoon.y);

@@ -88,6 +88,12 @@ bool FavLayer::init() {
     return true;
 }
 
+void FavLayer::onExit() {
+    Layer::onExit();
+    if (leaving_)
+        FavManager::getInstance()->removeSetAside();
+}
+
 void FavLayer::touchEvent(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::Ended)
         return;

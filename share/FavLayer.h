@@ -30,6 +30,8 @@ class FavLayer : public engine::Layer, public DialogCallback {
     static engine::Scene* scene();
     static FavLayer* create();
     bool init() override;
+    // Leaving for good removes the pictures deleted here (until then they can come back).
+    void onExit() override;
 
     // The back button's callback: leaves the gallery when a touch ends on it.
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);

@@ -224,6 +224,13 @@ engine::Color4B HeadlessGame::pixelAt(float x, float y) {
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
+std::vector<uint8_t> HeadlessGame::screenPixels() {
+    director()->drawScene();
+    engine::Size size = director()->getOpenGLView()->getFrameSize();
+    return engine::Window::readPixels(0, 0, static_cast<int>(size.width),
+                                      static_cast<int>(size.height));
+}
+
 bool HeadlessGame::screenshot(const std::string& path) {
     director()->drawScene();
     return director()->getOpenGLView()->getWindow()->saveScreenshot(path);
