@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/SoundEffect.h"
+#include "app/MusicDucking.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {
@@ -49,5 +49,6 @@ void Voice::play(const std::string& file) {
     // One line at a time: a new one cuts off the line still speaking.
     if (speaking_)
         engine::AudioEngine::getInstance()->stopEffect(speaking_);
-    speaking_ = playEffect(file);
+    speaking_ = engine::AudioEngine::getInstance()->playSpeech(file);
+    MusicDucking::lineStarted(speaking_);
 }

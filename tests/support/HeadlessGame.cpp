@@ -72,6 +72,8 @@ void HeadlessGame::SetUp() {
     audio->clearStartedSounds();
     audio->setBackgroundMusicVolume(1);
     audio->setEffectsVolume(1);
+    audio->setSpeechVolume(1);
+    audio->setBackgroundMusicDucking(1);
     engine::Device::setDPI(160);
     engine::Device::setAccelerometerEnabled(false);
     director()->purge();

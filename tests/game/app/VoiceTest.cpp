@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -355,4 +357,83 @@ TEST_F(VoiceOutputTest, TheLineIsHeardAndTheSoundSwitchSilencesIt) {
     EXPECT_EQ(timesSpoken("voice/add_ingredients.mp3"), 1u);  // started, as always
     EXPECT_EQ(heardFrames(0.8), 0u) << "the sound switch is off, but the line was heard";
     AudioController::getInstance()->resumAudio(AudioController::kAudioChannel);
+}
+
+namespace {
+
+// A mono 16-bit WAV of a steady square wave, `seconds` long (loops without a seam).
+void writeSteadyTone(const std::string& path, double seconds) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t rate = 44100, frames = static_cast<uint32_t>(rate * seconds), bytes = frames * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>((i / 50) % 2 ? 6000 : -6000));
+}
+
+}  // namespace
+
+// The music dips about 10 dB under a spoken line, with short fades, and comes
+// back once it has ended. The line itself is spoken very softly here, so that
+// the output is the music alone.
+TEST_F(VoiceOutputTest, TheMusicDipsUnderALineAndComesBack) {
+    AudioController::getInstance()->init();
+    AudioController::getInstance()->setVoiceVolume(0.01f);
+    openDisk();
+    std::string tone = dataDir() + "tone.wav";
+    writeSteadyTone(tone, 1);
+    audio()->playBackgroundMusic(tone, true);
+    auto written = [this] {
+        struct stat info {};
+        return stat(output_.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) / 4 : 0;
+    };
+    // Frames a few milliseconds of real time apart, as a window runs them.
+    auto runFor = [this](double seconds, const std::function<bool()>& until = nullptr) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !(until && until())) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    };
+    runFor(0.8);
+    size_t lineStart = written();
+    Voice::say(texts::kStartOver);
+    runFor(5, [] { return audio()->getBackgroundMusicDucking() < 1; });
+    runFor(5, [] { return audio()->getBackgroundMusicDucking() >= 1; });  // the line has ended
+    size_t lineEnd = written();
+    runFor(0.8);
+    audio()->end();
+
+    std::ifstream in(output_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<int16_t> left(bytes.size() / 4);
+    for (size_t f = 0; f < left.size(); ++f)
+        std::memcpy(&left[f], &bytes[f * 4], 2);
+    auto dbfs = [&left](size_t from, size_t to) {
+        double sum = 0;
+        to = std::min(to, left.size());
+        for (size_t f = from; f < to; ++f)
+            sum += static_cast<double>(left[f]) * left[f];
+        return 10 * std::log10(std::max(sum / std::max<size_t>(to - from, 1), 1.0) / (32768.0 * 32768));
+    };
+    const size_t second = 44100;
+    ASSERT_GT(lineEnd, lineStart + second) << "the line was not heard out";
+    double before = dbfs(second / 5, lineStart);
+    double under = dbfs(lineStart + second / 4, lineEnd - second / 2);
+    double after = dbfs(lineEnd + second / 4, left.size());
+    EXPECT_GT(before, -30) << "no music";
+    EXPECT_NEAR(under - before, -10, 1.5);
+    EXPECT_NEAR(after, before, 1);
 }
