@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
+#include "ui/HintHand.h"
 #include "utils/Scribble/CandyScribbleView.h"
 #include "utils/Scribble/EatScribbleView.h"
 
@@ -253,6 +254,8 @@ void MakeLayer::onItemDropped(Sprite* item, Touch* touch, bool cancelled) {
         return;
     Vec2 from = start->second;
     dragStarts_.erase(start);
+    if (!cancelled && item->getPosition() != from)
+        HintHand::done(HintHand::Gesture::DragSticker);
     if (!cancelled && isDropOff(item, touch)) {
         item->setPosition(from);  // an undo puts it back where it was picked up
         removeItem(item, true);

@@ -275,8 +275,8 @@ void BakeLayer::startShake() {
     dropCupcake(cupcake, shakeIdx_);
     ++shakeIdx_;
     ++shakeDropCount_;
-    if (shakeDropCount_ + touchDropCount_ > 5)
-        nextBtn_->setVisible(true);
+    if (shakeDropCount_ + touchDropCount_ == kCupcakeCount)
+        showNextButton();
 }
 
 void BakeLayer::startShakeWithIdx(int tag) {
@@ -288,8 +288,8 @@ void BakeLayer::startShakeWithIdx(int tag) {
         return;
     dropCupcake(cupcake, index);
     ++touchDropCount_;
-    if (shakeDropCount_ + touchDropCount_ > 5)
-        nextBtn_->setVisible(true);
+    if (shakeDropCount_ + touchDropCount_ == kCupcakeCount)
+        showNextButton();
 }
 
 void BakeLayer::dropCupcake(Sprite* cupcake, int index) {

@@ -6,6 +6,7 @@
 #include "app/SoundEffect.h"
 #include "app/Texts.h"
 #include "app/VisibleRect.h"
+#include "app/Voice.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -19,6 +20,7 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
+#include "ui/IdleHelp.h"
 #include "ui/ParentalGate.h"
 
 using namespace engine;
@@ -39,6 +41,12 @@ bool HomeLayer::init() {
     if (!Layer::init())
         return false;
     initWithUI();
+    Voice::say(texts::kHomeLine);
+    // A child who waits: play jumps and the line is said again.
+    IdleHelp::attach(this, [this] {
+        IdleHelp::bounce(getChildByTag(kPlayTag));
+        Voice::say(texts::kHomeLine);
+    });
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,

@@ -230,9 +230,9 @@ void MixLayer::stir() {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(spoon_);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {800, 0}));
     batter_->setTexture(batterFrame(3));
-    nextBtn_->setVisible(true);
     stirCount_ = 0;
-    stopStirSound();
+    stopStirSound();  // before the next line: it stops every effect
+    showNextButton();
 }
 
 bool MixLayer::spoonAngle(float& degrees) const {
@@ -345,6 +345,28 @@ void MixLayer::showMix() {
 
 void MixLayer::playStir(float) {
     playEffect("sound/Stir.mp3", true);
+}
+
+void MixLayer::showStepHelp() {
+    BaseLayer::showStepHelp();
+    auto at = [](Vec2 design) {
+        return VisibleRect::getPosition(design.x, design.y, kBorderNone, kBorderNone);
+    };
+    if (batter_) {
+        if (spoon_->getTag() != kUsedTag)
+            HintHand::remind(HintHand::Gesture::Stir, this, spoon_->getPosition(), at({200, 420}),
+                             kHandZ);
+        return;
+    }
+    for (int tag : {kFlourTag, kFirstEggTag, kSecondEggTag, kMilkTag, kFirstOilTag,
+                    kSecondOilTag}) {
+        Node* ingredient = getChildByTag(tag);
+        if (ingredient && ingredient->isVisible()) {
+            HintHand::remind(HintHand::Gesture::DragIngredient, this, ingredient->getPosition(),
+                             at(kBowlAt), kHandZ);
+            return;
+        }
+    }
 }
 
 void MixLayer::nextBtnClicked() {

@@ -70,6 +70,8 @@ class MixLayer : public BaseLayer {
     bool init() override;
     // Goes on to pouring.
     void nextBtnClicked() override;
+    // Idle help: the hand drags an ingredient still out, or stirs, and the instruction is said.
+    void showStepHelp() override;
 
     // Builds the boxes, the six ingredients, the bowl and the spoon.
     void initUI();

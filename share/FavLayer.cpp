@@ -7,6 +7,7 @@
 #include "app/SoundEffect.h"
 #include "app/Texts.h"
 #include "app/VisibleRect.h"
+#include "app/Voice.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -25,6 +26,8 @@
 #include "share/FavExport.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
+#include "ui/HintHand.h"
+#include "ui/IdleHelp.h"
 #include "ui/ParentalGate.h"
 
 using namespace engine;
@@ -34,6 +37,7 @@ constexpr intptr_t kLeaveQuestion = 101;
 constexpr const char* kBackground = "start/favorite bg 768x1136.jpg";
 constexpr const char* kBackPicture = "start/btn_last.png";
 constexpr const char* kExportPicture = "grownups/btn_export.png";
+constexpr int kHandZ = 150;
 }  // namespace
 
 Scene* FavLayer::scene() {
@@ -80,12 +84,27 @@ bool FavLayer::init() {
         scaleScrollView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
         addChild(scaleScrollView_, 99, kCarouselTag);
     }
+    showHelp(false);
+    IdleHelp::attach(this, [this] { showHelp(true); });
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           this);
     return true;
+}
+
+void FavLayer::showHelp(bool again) {
+    bool several = scaleScrollView_ && scaleScrollView_->getFrames().size() > 1;
+    bool any = scaleScrollView_ && !scaleScrollView_->getFrames().empty();
+    Voice::say(any ? texts::kGalleryLine : texts::kEmptyGalleryLine);
+    if (!several)
+        return;
+    Vec2 from = VisibleRect::getPosition(500, 450), to = VisibleRect::getPosition(160, 450);
+    if (again)
+        HintHand::remind(HintHand::Gesture::SwipeGallery, this, from, to, kHandZ);
+    else
+        HintHand::show(HintHand::Gesture::SwipeGallery, this, from, to, kHandZ);
 }
 
 void FavLayer::onExit() {

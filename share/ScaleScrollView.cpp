@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
 #include "share/FavManager.h"
+#include "ui/HintHand.h"
 #include "ui/REScrollView.h"
 
 using namespace engine;
@@ -205,6 +206,7 @@ void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
 }
 
 void ScaleScrollView::didScroll(ScrollView*) {
+    HintHand::done(HintHand::Gesture::SwipeGallery);
     deleteBtn_->setVisible(false);
     if (bigFrame_)
         setFrameLook(bigFrame_, false);  // every other frame has the small look already

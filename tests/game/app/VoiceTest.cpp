@@ -31,6 +31,7 @@
 #include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/MixLayer.h"
+#include "screens/PourLayer.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
@@ -262,6 +263,40 @@ std::vector<SpokenText> SpokenTextTest::all() {
              t.tapNode(testsupport::childByTag(carousel, ScaleScrollView::kDeleteBtnTag));
          },
          "voice/do_you_want_to_delete_your_cupcake.mp3"},
+        {"home line", [](SpokenTextTest& t) { t.go(&GameMaster::goToHomeLayer); },
+         "voice/tap_play_to_bake_a_cupcake.mp3"},
+        {"cooling tray: tap the arrow",
+         [](SpokenTextTest& t) { t.go(&GameMaster::goToCookDoneLayer); }, "voice/tap_the_arrow.mp3"},
+        {"pouring done: tap the arrow",
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToPourLayer);
+             for (int cup = 0; cup < 6; ++cup) {
+                 Vec2 at = PourLayer::kCupCorners[cup] +
+                           Vec2(PourLayer::kCupSize / 2, PourLayer::kCupSize / 2);
+                 t.tap(at.x, at.y);
+             }
+         },
+         "voice/tap_the_arrow.mp3"},
+        {"decoration line",
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToDecorationLayer);
+             t.frame();
+         },
+         "voice/choose_a_frosting_and_paint_it_on.mp3"},
+        {"share: how to bite",
+         [](SpokenTextTest& t) {
+             t.goToShare();
+             t.step(ShareLayer::kBiteLineDelay + 0.1f);
+         },
+         "voice/tap_the_cupcake_to_take_a_bite.mp3"},
+        {"gallery line",
+         [](SpokenTextTest& t) {
+             t.saveFavorite();
+             t.go(&GameMaster::goToFavLayer);
+         },
+         "voice/here_are_your_cupcakes_swipe_to_see_them_all.mp3"},
+        {"empty gallery line", [](SpokenTextTest& t) { t.go(&GameMaster::goToFavLayer); },
+         "voice/bake_a_cupcake_and_keep_it_here.mp3"},
         {"grown-ups delete question",
          [](SpokenTextTest& t) {
              t.saveFavorite();
@@ -280,7 +315,10 @@ TEST_P(SpokenTextTest, IsSpokenWhenItShows) {
     std::vector<std::string> lines = spoken();
     ASSERT_FALSE(lines.empty()) << c.what << ": nothing spoken";
     EXPECT_EQ(lines.back(), c.line) << c.what;
-    if (std::string(c.what) != "share banner") {
+    // A hint or a question shows what is said; the screens' own lines have no picture.
+    bool pictured = std::none_of(std::begin(texts::kScreenLines), std::end(texts::kScreenLines),
+                                 [&c](const char* text) { return Voice::fileFor(text) == c.line; });
+    if (std::string(c.what) != "share banner" && pictured) {
         EXPECT_EQ(shownLine(), c.line) << c.what << ": spoken, but another text shows";
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CK_TEST_ASSETS) + "/" + c.line))
@@ -311,6 +349,9 @@ TEST(VoiceLines, EveryTextOfTheGameHasABuiltLine) {
             << hint << " has no spoken line " << Voice::fileForHint(hint);
     }
     EXPECT_TRUE(built(Voice::fileFor(texts::kBanner))) << texts::kBanner;
+    for (const char* text : texts::kScreenLines)
+        EXPECT_TRUE(built(Voice::fileFor(text)))
+            << "\"" << text << "\" has no spoken line " << Voice::fileFor(text);
 }
 
 TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
