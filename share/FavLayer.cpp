@@ -98,13 +98,11 @@ void FavLayer::showHelp(bool again) {
     bool several = scaleScrollView_ && scaleScrollView_->getFrames().size() > 1;
     bool any = scaleScrollView_ && !scaleScrollView_->getFrames().empty();
     Voice::say(any ? texts::kGalleryLine : texts::kEmptyGalleryLine);
-    if (!several)
+    // The hand would hide the picture the child came to see: it waits for idle help.
+    if (!several || !again)
         return;
     Vec2 from = VisibleRect::getPosition(500, 450), to = VisibleRect::getPosition(160, 450);
-    if (again)
-        HintHand::remind(HintHand::Gesture::SwipeGallery, this, from, to, kHandZ);
-    else
-        HintHand::show(HintHand::Gesture::SwipeGallery, this, from, to, kHandZ);
+    HintHand::remind(HintHand::Gesture::SwipeGallery, this, from, to, kHandZ);
 }
 
 void FavLayer::onExit() {

@@ -49,8 +49,8 @@ class FavLayer : public engine::Layer, public DialogCallback {
     void showExportNotice(const std::string& text);
     // Pops the gallery (once) with the going-back sound.
     void leave();
-    // Says what the gallery holds, with a hand swiping the strip when there are
-    // several pictures (the first time ever, or `again` for idle help).
+    // Says what the gallery holds; `again` (idle help) adds a hand swiping the
+    // strip when there are several pictures.
     void showHelp(bool again);
 
     ScaleScrollView* scaleScrollView_ = nullptr;
