@@ -66,7 +66,7 @@ std::string frontScreens() {
            tap(places::kSoundSwitch) + "key back\nwait 0.3\nscreenshot home-exit-question\n" +
            "key back\nwait 0.3\n" + tap(places::kFavorites) +
            "wait 0.5\nscreenshot favorites\nkey back\nwait 0.3\n" + tap(places::kDialogYes) +
-           "wait 0.5\n" + tap(places::kPlay) + "wait 1\nscreenshot loading-overlay\nwait 3.5\n";
+           "wait 0.5\n" + tap(places::kPlay) + "wait 0.5\nscreenshot loading-overlay\nwait 1\n";
 }
 
 // The flavor shelves: waits for the showcase scroll to settle (the list back
@@ -188,7 +188,7 @@ std::string decoration(const Edges& edges) {
     // Undo (bottom left) takes the background back; it is chosen once more.
     script += press(edges.bottomLeft(places::kLastPage)) + "screenshot decoration-undo\n";
     script += tapType(edges, 4) + tap(places::unitFrame(1)) + "wait 0.5\n";
-    return script + pressNext(edges) + "wait 4.5\n";
+    return script + pressNext(edges) + "wait 1.5\n";
 }
 
 // Share: three bites, added to the favorites twice (yes, then ok), back to
@@ -211,7 +211,7 @@ std::string share(const Edges& edges) {
 // two favorites: the strip dragged to the second one, which is deleted.
 std::string favoritesGallery() {
     return "# the favorites gallery\nkey back\nwait 0.5\n" + tap(places::kDialogYes) +
-           "wait 4.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
+           "wait 1.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
            drag(places::kGalleryToSecond, 0.4) + "wait 0.8\nscreenshot favorites-dragged\n" +
            tap(places::kDeleteFavorite) + "wait 0.5\nscreenshot favorites-delete-question\n" +
            tap(places::kDialogYes) + "wait 0.8\nscreenshot favorites-deleted\n";

@@ -107,8 +107,9 @@ void FavLayer::showHelp(bool again) {
 
 void FavLayer::onExit() {
     Layer::onExit();
-    if (leaving_)
-        FavManager::getInstance()->removeSetAside();
+    // Nothing is pushed over the gallery: leaving the stage is closing it
+    // (popped, or the game ending with it open).
+    FavManager::getInstance()->removeSetAside();
 }
 
 void FavLayer::touchEvent(Ref* sender, TouchEventType type) {

@@ -30,7 +30,7 @@ class FavLayer : public engine::Layer, public DialogCallback {
     static engine::Scene* scene();
     static FavLayer* create();
     bool init() override;
-    // Leaving for good removes the pictures deleted here (until then they can come back).
+    // Closing the gallery removes the pictures deleted in it (until then they can come back).
     void onExit() override;
 
     // The back button's callback: leaves the gallery when a touch ends on it.
