@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "flow/AppDelegate.h"
 #include "autoplay/AutoplayPlan.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,10 +1,10 @@
 #include "decoration/DecorationLayer.h"
 
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/Voice.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -222,7 +222,7 @@ void DecorationLayer::nextBtnClicked() {
     }
     GameMaster::getInstance()->setMakeNode(makeLayer_);
     AdLoadingLayerBase::loadingDoneCallback = [] {
-        GameMaster::getInstance()->goToShareLayer();
+        GameMaster::getInstance()->goToStepAfter("DecorationLayer");
         AdsManager::getInstance()->showAds(kTypeBannerAds);
     };
 }

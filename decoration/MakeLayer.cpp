@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
-#include "app/SoundEffect.h"
-#include "app/VisibleRect.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
+#include "core/Config.h"
+#include "core/SoundEffect.h"
+#include "core/VisibleRect.h"
 #include "decoration/MakeConfig.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,9 +18,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
 #include "ui/HintHand.h"
-#include "utils/Scribble/CandyScribbleView.h"
-#include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
 

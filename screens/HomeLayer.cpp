@@ -1,12 +1,12 @@
 #include "screens/HomeLayer.h"
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/KioskMode.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
-#include "app/Voice.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
+#include "core/Voice.h"
+#include "platform/KioskMode.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -19,9 +19,11 @@
 #include "engine/scene/Sprite.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "platform/KioskMode.h"
+#include "platform/ParentalGate.h"
 #include "platform/SystemFunctions.h"
+#include "platform/ParentalGate.h"
 #include "ui/IdleHelp.h"
-#include "ui/ParentalGate.h"
 
 using namespace engine;
 
@@ -149,7 +151,7 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
                 break;
             button->setTouchEnabled(false);
             AdLoadingLayerBase::loadingDoneCallback = [] {
-                GameMaster::getInstance()->goToFlavorPickLayer();
+                GameMaster::getInstance()->goToStepAfter("HomeLayer");
                 AdsManager::getInstance()->showAds(kTypeBannerAds);
             };
             playEffect("sound/start.mp3");

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
-#include "app/Voice.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -23,12 +23,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
+#include "platform/ParentalGate.h"
 #include "share/FavExport.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
+#include "platform/ParentalGate.h"
 #include "ui/HintHand.h"
 #include "ui/IdleHelp.h"
-#include "ui/ParentalGate.h"
 
 using namespace engine;
 

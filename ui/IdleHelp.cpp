@@ -6,7 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "ui/Dialog.h"
-#include "ui/ParentalGate.h"
+#include "platform/ParentalGate.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMaster.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "screens/CookDoneLayer.h"
