@@ -33,7 +33,9 @@ void MusicDucking::lineStarted(unsigned effectId) {
 }
 
 void MusicDucking::update(float dt) {
-    bool speaking = line_ && audio()->isEffectPlaying(line_);
+    // A line nobody hears (the voice turned down to nothing) makes no room.
+    bool speaking =
+        line_ && audio()->getSpeechVolume() > 0 && audio()->isEffectPlaying(line_);
     if (!speaking)
         line_ = 0;
     float gain = audio()->getBackgroundMusicDucking();

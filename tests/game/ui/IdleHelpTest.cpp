@@ -40,11 +40,6 @@ class IdleHelpTest : public testsupport::HeadlessGame {
         VisibleRect::setupVisibleRect({640, 960}, {640, 960});
         GameMaster::getInstance()->setFlavor(1);
         HintHand::resetAll();
-        director()->setDrawsEveryFrame(false);  // long waits, and nothing here looks at pixels
-    }
-    void TearDown() override {
-        director()->setDrawsEveryFrame(true);
-        HeadlessGame::TearDown();
     }
     template <class T>
     T* go(void (GameMaster::*to)()) {
