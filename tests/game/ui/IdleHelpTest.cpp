@@ -10,6 +10,7 @@
 #include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
+#include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
 #include "screens/MixLayer.h"
 #include "tests/support/HeadlessGame.h"
@@ -126,4 +127,17 @@ TEST_F(IdleHelpTest, HelpIsSpacedCountedAndHeldBackByFingersAndQuestions) {
     EXPECT_EQ(AudioEngine::getInstance()->getSpeechVolume(), 0);
     EXPECT_NE(HintHand::shown(HintHand::Gesture::DragIngredient), nullptr);
     AudioController::getInstance()->resumAudio(AudioController::kAudioChannel);
+}
+
+// Baking: the hand that comes back is the swipe the oven waits for.
+TEST_F(IdleHelpTest, TheOvenBringsBackTheSwipeItWaitsFor) {
+    HintHand::done(HintHand::Gesture::SwipeUp);
+    BakeLayer* bake = go<BakeLayer>(&GameMaster::goToBakeLayer);
+    ASSERT_NE(bake, nullptr);
+    step(0.1f);
+    answerDialog(bake->getChildByTag(BakeLayer::kSwipeInDialogTag), 0);
+    ASSERT_EQ(HintHand::shown(HintHand::Gesture::SwipeUp), nullptr);
+    step(IdleHelp::kIdleSeconds + 0.1f);
+    EXPECT_NE(HintHand::shown(HintHand::Gesture::SwipeUp), nullptr);
+    EXPECT_EQ(HintHand::shown(HintHand::Gesture::SwipeDown), nullptr);
 }
