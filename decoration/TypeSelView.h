@@ -32,7 +32,8 @@ class TypeSelView : public engine::Node,
     static constexpr engine::Size kCellSize{152, 133};
     static constexpr engine::Vec2 kTablePosition{0, -146};
 
-    // A selector of the catalogue's types from type `mode` on (the screen passes 0); null on failure.
+    // A selector of the catalogue's types from type `mode` on (the screen passes 0); null on
+    // failure.
     static TypeSelView* create(int mode);
     bool init(int mode);
     using engine::Node::init;

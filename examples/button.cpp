@@ -1,8 +1,8 @@
 // A button: a tap on it calls its callback once, a tap beside it does not.
+#include "engine/ui/Button.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
 #include "examples/ExampleStage.h"
 
 int main() {

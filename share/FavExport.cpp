@@ -95,7 +95,7 @@ std::string exportPicture(const std::string& source, const std::string& folder) 
     }
     if (folder.empty() || bytes.empty()) {
         engine::logWarning("FavExport: nothing to write from %s into '%s'", source.c_str(),
-                    folder.c_str());
+                           folder.c_str());
         return {};
     }
     std::error_code error;

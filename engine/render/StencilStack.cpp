@@ -54,7 +54,7 @@ void beginStencil(Renderer* renderer, bool inverted, const std::optional<Rect>& 
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     if (level > FramebufferStack::kMaxStencilDepth) {
         logWarning("Clipping: more than %d nested levels; this one clips by the outer ones only",
-            FramebufferStack::kMaxStencilDepth);
+                   FramebufferStack::kMaxStencilDepth);
         FramebufferStack::applyStencilTest(surface);
         openLevels().push_back(open);
         return;

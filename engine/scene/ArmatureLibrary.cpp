@@ -30,7 +30,8 @@ bool ArmatureLibrary::registerArmatures(std::string_view text, const std::string
     std::string error;
     auto armatures = parseArmatureFile(text, error);
     if (!armatures) {
-        logWarning("ArmatureLibrary: %s is not an armature file (%s)", source.c_str(), error.c_str());
+        logWarning("ArmatureLibrary: %s is not an armature file (%s)", source.c_str(),
+                   error.c_str());
         if (names)
             files_.erase(source);
         return false;

@@ -60,7 +60,7 @@ void ArmaturePlayer::playByName(const std::string& name, float blendDuration, in
     int index = definition ? definition->movementIndex(name) : -1;
     if (index < 0) {
         logWarning("Armature %s: no movement named %s", armature_->getArmatureName().c_str(),
-            name.c_str());
+                   name.c_str());
         return;
     }
     play(index, blendDuration, loop);

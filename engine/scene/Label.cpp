@@ -23,7 +23,8 @@ detail::FontFace* openFont(const std::string& fontFile, int pixelSize) {
     std::string error;
     detail::FontFace* font = detail::fontRasterizer().openFont(path, pixelSize, error);
     if (!font)
-        logWarning("Label: cannot open font %s: %s; the label is empty", path.c_str(), error.c_str());
+        logWarning("Label: cannot open font %s: %s; the label is empty", path.c_str(),
+                   error.c_str());
     return font;
 }
 
@@ -65,7 +66,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
         font_ = openFont(fontFile, pixelSize);
     } else {
         logWarning("Label: font size %g is not positive; the label is empty",
-            static_cast<double>(fontSize));
+                   static_cast<double>(fontSize));
     }
     render();
     return true;

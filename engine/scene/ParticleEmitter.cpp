@@ -156,7 +156,7 @@ void ParticleEmitter::loadTexture(Dictionary* description, const std::string& fo
     Texture* texture = path.empty() ? nullptr : Stage::current().textureCache()->addImage(path);
     if (!texture) {
         logWarning("ParticleEmitter: texture %s not found; particles are plain squares",
-            name ? name->c_str() : "(none)");
+                   name ? name->c_str() : "(none)");
     }
     setTexture(texture);
 }

@@ -177,7 +177,8 @@ void RenderTarget::savePixels(const std::string& path, SaveCallback done) {
         [job, done] {
             bool ok = job->error.empty();
             if (!ok)
-                logWarning("RenderTarget: cannot save %s (%s)", job->path.c_str(), job->error.c_str());
+                logWarning("RenderTarget: cannot save %s (%s)", job->path.c_str(),
+                           job->error.c_str());
             if (done)
                 done(ok, job->path);
         });

@@ -129,12 +129,12 @@ void FileSystem::setWritablePath(const std::string& folder) {
     writablePath_ = withSlash(normalizePath(path));
     if (!makeFolders(writablePath_, 0700)) {
         logWarning("FileSystem: cannot create the writable directory %s: %s", writablePath_.c_str(),
-            std::strerror(errno));
+                   std::strerror(errno));
         return;
     }
     if (int removed = removeLeftoverTemporaryFiles(writablePath_)) {
         logInfo("FileSystem: removed %d temporary file(s) of interrupted saves from %s", removed,
-            writablePath_.c_str());
+                writablePath_.c_str());
     }
 }
 
@@ -204,7 +204,8 @@ std::optional<std::string> FileSystem::readFile(const std::string& name) const {
 bool FileSystem::removeFile(const std::string& path) {
     std::string normal = normalizePath(path);
     if (!isInside(normal, getWritablePath())) {
-        logWarning("FileSystem: refused to remove %s (outside the writable directory)", path.c_str());
+        logWarning("FileSystem: refused to remove %s (outside the writable directory)",
+                   path.c_str());
         return false;
     }
     return ::unlink(normal.c_str()) == 0;

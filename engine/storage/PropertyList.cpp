@@ -238,14 +238,15 @@ pugi::xml_node rootValue(const pugi::xml_document& document) {
 
 Ref* PropertyList::valueFromString(std::string_view text, const std::string& source) {
     if (text.substr(0, 6) == "bplist") {
-        logWarning("PropertyList: %s is a binary property list, which is not supported", source.c_str());
+        logWarning("PropertyList: %s is a binary property list, which is not supported",
+                   source.c_str());
         return nullptr;
     }
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), kParseOptions);
     if (!parsed) {
         logWarning("PropertyList: %s is not valid XML (%s at offset %td)", source.c_str(),
-            parsed.description(), parsed.offset);
+                   parsed.description(), parsed.offset);
         return nullptr;
     }
     pugi::xml_node root = rootValue(document);

@@ -204,16 +204,16 @@ void Settings::keepAside(const std::string& reason) {
         if (pathExists(aside))
             continue;
         if (::rename(path_.c_str(), aside.c_str()) == 0) {
-            logWarning("Settings: %s %s; kept it as %s and started empty", path_.c_str(), reason.c_str(),
-                aside.c_str());
+            logWarning("Settings: %s %s; kept it as %s and started empty", path_.c_str(),
+                       reason.c_str(), aside.c_str());
         } else {
-            logWarning("Settings: %s %s and cannot be moved aside (%s); started empty", path_.c_str(),
-                reason.c_str(), std::strerror(errno));
+            logWarning("Settings: %s %s and cannot be moved aside (%s); started empty",
+                       path_.c_str(), reason.c_str(), std::strerror(errno));
         }
         return;
     }
-    logWarning("Settings: %s %s; too many old copies to keep it aside; started empty", path_.c_str(),
-        reason.c_str());
+    logWarning("Settings: %s %s; too many old copies to keep it aside; started empty",
+               path_.c_str(), reason.c_str());
 }
 
 void Settings::save() const {

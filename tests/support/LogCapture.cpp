@@ -1,6 +1,5 @@
 #include "tests/support/LogCapture.h"
 
-
 namespace testsupport {
 
 LogCapture::LogCapture() {

@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/brush/PicturePixels.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 using testsupport::countMismatches;

@@ -16,8 +16,8 @@
 #include "decoration/UnitSelView.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/TableViewCell.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/Dialog.h"
 
 namespace {

@@ -79,8 +79,8 @@ TEST_F(MakeConfigTest, ATypeTakesItsUnitsIconsFromItsIconKey) {
     cataloguefiles::Unit unit{"icon.png", "base.png", "picture.png"};
     const std::string units = unitsPlist({{"icings", {unit}}, {"sprinkles", {unit}}});
     config_->loadTypeSelConfig(
-        write("types.plist", cataloguefiles::typesPlistOf({{"icings", "", "HSVBaseImageName"},
-                                                           {"sprinkles"}}))
+        write("types.plist",
+              cataloguefiles::typesPlistOf({{"icings", "", "HSVBaseImageName"}, {"sprinkles"}}))
             .c_str());
     config_->setTypeName(0);
     config_->loadUnitSelConfig(write("units.plist", units).c_str());

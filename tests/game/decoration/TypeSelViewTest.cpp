@@ -114,8 +114,8 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
             break;  // the first five are in view; the others are built when scrolled to
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
-        EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
-                             "decoration/type_" + types[i] + ".png"))
+        EXPECT_TRUE(
+            endsWith(sprite->getTexture()->getPath(), "decoration/type_" + types[i] + ".png"))
             << sprite->getTexture()->getPath();
         EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(sprite->getPosition(), Vec2(0, 0));

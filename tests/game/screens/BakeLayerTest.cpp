@@ -13,8 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/HintHand.h"
 
 using namespace engine;

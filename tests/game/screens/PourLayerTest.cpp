@@ -11,8 +11,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/BakeLayer.h"
 #include "screens/PourLayer.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 

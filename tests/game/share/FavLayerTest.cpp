@@ -16,8 +16,8 @@
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/Dialog.h"
 
 using namespace engine;
@@ -188,4 +188,17 @@ TEST_F(TallFavLayerTest, TheCarouselSitsOnTheDesignAreaAndTheDialogsOnTheScreen)
     key(kKeyBack);
     ASSERT_NE(question(), nullptr);
     EXPECT_EQ(question()->convertToWorldSpace({0, 0}), Vec2(0, 0));
+}
+
+// A deleted picture waits aside while the gallery is open; leaving it deletes for good.
+TEST_F(FavLayerTest, LeavingTheGalleryDeletesForGood) {
+    auto* carousel = testsupport::childByTag<ScaleScrollView>(gallery_, FavLayer::kCarouselTag);
+    tapNode(carousel->getChildByTag(ScaleScrollView::kDeleteBtnTag));
+    answer(static_cast<Dialog*>(carousel->getChildByTag(ScaleScrollView::kDialogTag)), 1);
+    EXPECT_TRUE(FileSystem::getInstance().isFileExist(dataDir() + "favImage_0.png.deleted"));
+    tapNode(gallery_->getChildByTag(FavLayer::kBackBtnTag));
+    frame();
+    ASSERT_TRUE(backAtHome());
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(dataDir() + "favImage_0.png.deleted"));
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(dataDir() + "favImage_0.png"));
 }

@@ -20,8 +20,8 @@
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
 #include "share/ShareLayer.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
-#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/BaseLayer.h"
 
 using namespace engine;
