@@ -1,7 +1,9 @@
 #include "app/KioskMode.h"
 
+#include "app/GameMaster.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "platform/SystemFunctions.h"
@@ -10,9 +12,14 @@
 namespace {
 constexpr const char* kKioskKey = "kioskMode";
 
+// A page cannot close itself: there, leaving goes back to the splash, and the
+// game plays on from its start rather than stopping for good.
 void endGame() {
     Analytics::getInstance()->endSession();
-    engine::Director::getInstance()->end();
+    if (engine::Device::canQuit())
+        engine::Director::getInstance()->end();
+    else
+        GameMaster::getInstance()->goToLoadingPage();
 }
 }  // namespace
 
