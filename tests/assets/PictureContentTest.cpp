@@ -1,10 +1,11 @@
 // Pictures that show what their screens say they show: the title's cupcake stands clear
-// of its "C", the oil box is not the flour sack, and the oven window shows the flavor's
-// own cases.
+// of its "C", the oil box is not the flour sack, the oven window shows the flavor's own
+// cases, and the decoration backgrounds look the same behind a bite as around the cupcake.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -37,6 +38,14 @@ class Picture {
         const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
         return {p[0], p[1], p[2], p[3]};
     }
+    // The mean of red, green and blue over the rectangle.
+    double meanLevel(int x0, int y0, int x1, int y1) const {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += at(x, y).r + at(x, y).g + at(x, y).b;
+        return sum / (3.0 * (x1 - x0) * (y1 - y0));
+    }
     // How many pixels of the rectangle match `is`.
     int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgba)>& is) const {
         int n = 0;
@@ -57,7 +66,7 @@ bool near(Rgba pixel, Rgba colour, int tolerance = 24) {
 
 class PictureContent : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
+    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
     static void TearDownTestSuite() { IMG_Quit(); }
 };
 
@@ -122,4 +131,24 @@ TEST_F(PictureContent, TheOvenWindowShowsTheFlavorsCases) {
                 << name;
         }
     }
+}
+
+// What shows through a bite or between frosting strokes is the background behind the
+// cupcake's middle: it must be the pattern the child sees around the cupcake, not a
+// paler version of it.
+TEST_F(PictureContent, DecorationBackgroundsAreAsBrightBehindTheCupcakeAsAroundIt) {
+    int checked = 0;
+    for (const assetbuilder::ManifestEntry& entry : assettest::manifest()) {
+        if (entry.name.rfind("decoration/backgrounds/", 0) != 0)
+            continue;
+        Picture background(entry.name);
+        ASSERT_TRUE(background.ok()) << entry.name;
+        ++checked;
+        int w = background.width(), h = background.height(), side = std::min(w, h) / 4;
+        double middle = background.meanLevel(w / 2 - side / 2, h / 2 - side / 2, w / 2 + side / 2,
+                                              h / 2 + side / 2);
+        double corner = background.meanLevel(0, 0, side, side);
+        EXPECT_NEAR(middle, corner, 6) << entry.name;
+    }
+    EXPECT_GT(checked, 0);
 }
