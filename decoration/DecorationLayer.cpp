@@ -7,6 +7,7 @@
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
 #include "engine/actions/CompositeActions.h"
+#include "engine/app/Director.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -59,7 +60,9 @@ bool DecorationLayer::init() {
         return false;
     typeSelView_ = TypeSelView::create(0);
     if (typeSelView_) {
-        typeSelView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderTop));
+        Vec2 at = VisibleRect::getPosition(0, 0, kBorderNone, kBorderTop);
+        typeSelView_->setPosition(at);
+        typeSelView_->fitRoom(Director::getInstance()->getVisibleSize().width - at.x);
         typeSelView_->setDelegate(this);
         addChild(typeSelView_, kTypeStripZ, kTypeStripTag);
     }

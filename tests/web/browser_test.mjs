@@ -80,10 +80,9 @@ async function checkExitAndFullscreen(page, url, script) {
   await game.play('tap 320 620\nwait 0.3\n');
   check(!(await fullscreen()), 'full screen was asked for again after a grown-up left it');
 
-  // The round's own answer to the exit question: the tap after its "key back".
-  const lines = script.split('\n');
-  const back = lines.indexOf('key back');
-  const yes = lines.slice(back + 1).find((line) => line.startsWith('tap '));
+  // The round's own yes to the question its back key asks before the gallery (dialogs
+  // are centred: their answers are in one place on every screen).
+  const yes = /# the favorites gallery\nkey back\nwait [\d.]+\n(tap [\d.]+ [\d.]+)\n/.exec(script)[1];
   game.scenes = [];
   await game.play(`key back\nwait 0.5\n${yes}\nwait 0.5\n`);
   await game.waitForScene('HomeLayer');
