@@ -1,6 +1,7 @@
 #include "app/KioskMode.h"
 
 #include "app/GameMaster.h"
+#include "app/ScreenShape.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/platform/Device.h"
@@ -35,8 +36,10 @@ bool KioskMode::isOn() const {
 void KioskMode::setOn(bool on) {
     forThisRun_ = false;
     engine::Settings::getInstance()->setBoolForKey(kKioskKey, on);
-    if (engine::View* view = engine::Director::getInstance()->getOpenGLView())
+    if (engine::View* view = engine::Director::getInstance()->getOpenGLView()) {
         view->setFullscreen(on);
+        ScreenShape::follow();  // laid out for the full screen now, not at the next launch
+    }
 }
 
 void KioskMode::apply() const {

@@ -314,7 +314,12 @@ void Host::closeRequested() {
 
 void Host::resized() {
     engine::Size pixels = window_->getDrawableSize();
+    if (pixels.width == view_->getFrameSize().width &&
+        pixels.height == view_->getFrameSize().height)
+        return;
     view_->setFrameSize(pixels.width, pixels.height);
+    if (app_)
+        app_->applicationDidChangeFrameSize();
 }
 
 // A phone silences an app that leaves the screen and gives it its sound back
