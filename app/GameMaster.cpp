@@ -40,12 +40,12 @@ engine::Scene* sceneLike(engine::Scene* scene) {
     if (dynamic_cast<CookDoneLayer*>(layer))
         return CookDoneLayer::scene();
     if (dynamic_cast<DecorationLayer*>(layer))
-        return DecorationLayer::scene();
+        return DecorationLayer::sceneKeeping(DecorationLayer::getMakeLayer());
     if (dynamic_cast<FavLayer*>(layer))
         return FavLayer::scene();
     if (dynamic_cast<GrownUpsLayer*>(layer))
         return GrownUpsLayer::scene();
-    return nullptr;  // the share screen: its cupcake belongs to the decoration beneath
+    return nullptr;  // the share screen: its cupcake goes back to the decoration beneath
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ class GameMaster {
     // The grown-ups' corner, pushed over the running screen.
     void goToGrownUpsLayer();
     // Builds the screens on the stack again, for a layout of a new shape (a phone
-    // turned, kiosk mode filling the screen): each screen starts afresh with the
-    // flavor kept; the share screen goes back to decorating.
+    // turned, kiosk mode filling the screen): each starts afresh with the flavor
+    // kept, but the decoration screen keeps its cupcake; the share screen goes back
+    // to decorating it.
     void rebuildScreens();
     // Asks the system functions for their "more games" page.
     void goToMoreGame();

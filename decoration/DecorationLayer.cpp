@@ -27,14 +27,29 @@ constexpr int kResetBtnZ = DecorationLayer::kPanelZ + 2;
 constexpr int kMakeLayerZ = -1;
 constexpr const char* kUndoSound = "sound/previouspage.mp3";
 
-// The screen's composition and type strip, one decoration screen being alive at a time.
+// The screen's composition and type strip, one decoration screen being alive at a time
+// (the newest one, `owner_`, when a screen built again replaces another).
 MakeLayer* makeLayer_ = nullptr;
 TypeSelView* typeSelView_ = nullptr;
+DecorationLayer* owner_ = nullptr;
+
+// The composition the next screen made takes over, while sceneKeeping makes it.
+engine::RefPtr<MakeLayer>& handedOver() {
+    static engine::RefPtr<MakeLayer> composition;
+    return composition;
+}
 
 }  // namespace
 
 Scene* DecorationLayer::scene() {
     return Scene::createWithLayer<DecorationLayer>();
+}
+
+Scene* DecorationLayer::sceneKeeping(MakeLayer* composition) {
+    handedOver() = composition;
+    Scene* scene = Scene::createWithLayer<DecorationLayer>();
+    handedOver() = nullptr;
+    return scene;
 }
 
 DecorationLayer* DecorationLayer::create() {
@@ -50,6 +65,9 @@ DecorationLayer::~DecorationLayer() {
     // share screen, but it is no longer this screen's to take back.
     if (typeSelView_ && typeSelView_->getParent() == this)
         typeSelView_ = nullptr;
+    if (owner_ != this)
+        return;  // a screen built again has taken the composition over
+    owner_ = nullptr;
     if (makeLayer_ && GameMaster::getInstance()->getMakeNode() == makeLayer_)
         GameMaster::getInstance()->setMakeNode(nullptr);
     makeLayer_ = nullptr;
@@ -66,12 +84,19 @@ bool DecorationLayer::init() {
         typeSelView_->setDelegate(this);
         addChild(typeSelView_, kTypeStripZ, kTypeStripTag);
     }
-    makeLayer_ = MakeLayer::create();
+    owner_ = this;
+    RefPtr<MakeLayer> kept = handedOver();
+    makeLayer_ = kept ? kept.get() : MakeLayer::create();
     heldMakeLayer_ = makeLayer_;
     if (makeLayer_) {
+        if (kept) {
+            kept->removeFromParentAndCleanup(false);
+            kept->fitVisibleArea();
+        }
         makeLayer_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
         addChild(makeLayer_);
-        makeLayer_->showDefaultDecorationUnit();
+        if (!kept)
+            makeLayer_->showDefaultDecorationUnit();
         makeLayer_->setDropOffArea([this](const Vec2& point) { return isOverSelectors(point); });
     }
     initUndo();

@@ -7,7 +7,8 @@
 // and the sound switch survived in the browser's storage, and that a hidden
 // page stops the game. Pages of their own then check that the address gives
 // no option that plays or touches the saves, that the first tap asks for full
-// screen, and that the exit question's yes leaves a game that plays on.
+// screen, that the exit question's yes leaves a game that plays on, and that a
+// phone turned sideways fills its new shape.
 //
 //   node browser_test.mjs SITE_DIR OUT_DIR    (screenshots go into OUT_DIR)
 //
@@ -95,6 +96,38 @@ async function checkExitAndFullscreen(page, url, script) {
   await page.close();
 }
 
+// --- A phone turned sideways ---------------------------------------------------------------------
+
+// Turned after the page loaded, the game fills the new shape at once: the canvas takes
+// the page's new size, nothing of it is black, and play still answers where it shows.
+async function checkTurnedPhone(page, url) {
+  await page.setViewport(viewport);
+  const game = new Game(page, viewport, outDir);
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(1);
+  const turned = { ...viewport, width: viewport.height, height: viewport.width };
+  game.scenes = [];
+  await page.setViewport(turned);
+  game.viewport = turned;
+  await game.waitForScene('HomeLayer');
+  await game.wait(2.5);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height };
+  });
+  check(canvas.width === turned.width * 2 && canvas.height === turned.height * 2,
+    `turned sideways, the canvas is ${canvas.width}x${canvas.height}`);
+  const edges = await game.pixels([[4, turned.height / 2], [turned.width - 4, turned.height / 2],
+    [turned.width / 2, 4], [turned.width / 2, turned.height - 4], [60, 60], [turned.width - 60, 60]]);
+  check(edges.every((rgb) => rgb.some((c) => c > 40)), `turned sideways, black shows: ${JSON.stringify(edges)}`);
+  await game.screenshot('turned-home');
+  await game.play('tap 319 192\nwait 0.5\n');
+  await game.waitForScene('FlavorPickLayer', 15000);
+  check(game.errors.length === 0, `page errors after turning: ${game.errors.join('; ')}`);
+  await page.close();
+}
+
 // --- The test ---------------------------------------------------------------------------------
 
 const { server, address } = await serve(siteDir);
@@ -143,6 +176,7 @@ try {
   // Pages of their own, while the server still runs.
   await checkAddressOptions(await browser.newPage(), url);
   await checkExitAndFullscreen(await browser.newPage(), url, script);
+  await checkTurnedPhone(await browser.newPage(), url);
 
   // Offline from here on: the service worker kept every file of the page.
   const kept = await page.evaluate(async () => {

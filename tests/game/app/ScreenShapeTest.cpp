@@ -3,10 +3,14 @@
 #include "app/GameMaster.h"
 #include "app/ScreenShape.h"
 #include "app/VisibleRect.h"
+#include "decoration/DecorationLayer.h"
+#include "decoration/MakeConfig.h"
+#include "decoration/MakeLayer.h"
 #include "engine/app/View.h"
 #include "engine/scene/Scene.h"
 #include "screens/HomeLayer.h"
 #include "share/FavLayer.h"
+#include "share/ShareLayer.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace engine;
@@ -60,4 +64,36 @@ TEST_F(ScreenShapeTest, TheSameShapeLargerKeepsTheScreens) {
     frame();
     EXPECT_EQ(runningLayer<HomeLayer>(), home);
     EXPECT_EQ(view()->getViewport().size.width, 1280);
+}
+
+// Turned while decorating, or with the decorated cupcake on the share screen: the
+// decoration screen is built again around the same cupcake, which covers the new shape.
+TEST_F(ScreenShapeTest, TheCupcakeBeingDecoratedIsKept) {
+    GameMaster::getInstance()->goToDecorationLayer();
+    frame();
+    MakeLayer* cupcake = DecorationLayer::getMakeLayer();
+    ASSERT_NE(cupcake, nullptr);
+    MakeConfig::getInstance()->setTypeName(String::create("sprinkles"));
+    cupcake->updateUnit("sprinkles01.png");
+    ASSERT_EQ(cupcake->getDecorations().size(), 1u);
+    GameMaster::getInstance()->setMakeNode(cupcake);
+    GameMaster::getInstance()->goToShareLayer();
+    frame();
+    ASSERT_NE(runningLayer<ShareLayer>(), nullptr);
+
+    view()->setFrameSize(1560, 720);
+    ASSERT_TRUE(ScreenShape::follow());
+    frame();
+    frame();
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    ASSERT_NE(runningLayer<DecorationLayer>(), nullptr);
+    EXPECT_EQ(DecorationLayer::getMakeLayer(), cupcake);
+    EXPECT_EQ(cupcake->getParent(), runningLayer<DecorationLayer>());
+    EXPECT_EQ(cupcake->getDecorations().size(), 1u);
+    EXPECT_EQ(cupcake->getPosition(), VisibleRect::getDesignOffset());
+    // Its background covers the whole new visible area around the design area.
+    Rect covered = cupcake->getBackground()->getBoundingBox();
+    covered.origin += cupcake->getPosition();
+    EXPECT_LE(covered.getMinX(), 0.5f);
+    EXPECT_GE(covered.getMaxX(), director()->getVisibleSize().width - 0.5f);
 }

@@ -171,11 +171,15 @@ TEST_F(EatenPixelsTest, TheFavoriteIsWhatTheScreenShows) {
             Vec2 p = bite + d;
             Color4B saved = favorite->readPixel(static_cast<int>(p.x), static_cast<int>(p.y));
             EXPECT_EQ(saved.a, 255);
+            // The two may sample a stripe's edge a pixel apart.
+            bool matched = false;
+            for (float dx : {-1.f, 0.f, 1.f})
+                for (float dy : {-1.f, 0.f, 1.f})
+                    matched = matched || near(saved, shown.at(world(p) + Vec2(dx, dy)), 3);
             Color4B s = shown.at(world(p));
-            // A stripe's edge may fall a sample apart in the two.
-            EXPECT_TRUE(near(saved, s, 6)) << p.x << "," << p.y << ": " << int(saved.r) << " "
-                                           << int(saved.g) << " " << int(saved.b) << " on screen "
-                                           << int(s.r) << " " << int(s.g) << " " << int(s.b);
+            EXPECT_TRUE(matched) << p.x << "," << p.y << ": " << int(saved.r) << " "
+                                 << int(saved.g) << " " << int(saved.b) << " on screen "
+                                 << int(s.r) << " " << int(s.g) << " " << int(s.b);
         }
     }
 }
