@@ -1,8 +1,8 @@
 #include "decoration/DecorationLayer.h"
 
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/VisibleRect.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -33,23 +33,10 @@ MakeLayer* makeLayer_ = nullptr;
 TypeSelView* typeSelView_ = nullptr;
 DecorationLayer* owner_ = nullptr;
 
-// The composition the next screen made takes over, while sceneKeeping makes it.
-engine::RefPtr<MakeLayer>& handedOver() {
-    static engine::RefPtr<MakeLayer> composition;
-    return composition;
-}
-
 }  // namespace
 
 Scene* DecorationLayer::scene() {
     return Scene::createWithLayer<DecorationLayer>();
-}
-
-Scene* DecorationLayer::sceneKeeping(MakeLayer* composition) {
-    handedOver() = composition;
-    Scene* scene = Scene::createWithLayer<DecorationLayer>();
-    handedOver() = nullptr;
-    return scene;
 }
 
 DecorationLayer* DecorationLayer::create() {
@@ -84,8 +71,8 @@ bool DecorationLayer::init() {
         typeSelView_->setDelegate(this);
         addChild(typeSelView_, kTypeStripZ, kTypeStripTag);
     }
+    RefPtr<MakeLayer> kept(GameMaster::getInstance()->isRebuilding() && owner_ ? makeLayer_ : nullptr);
     owner_ = this;
-    RefPtr<MakeLayer> kept = handedOver();
     makeLayer_ = kept ? kept.get() : MakeLayer::create();
     heldMakeLayer_ = makeLayer_;
     if (makeLayer_) {
@@ -223,7 +210,7 @@ void DecorationLayer::nextBtnClicked() {
     }
     GameMaster::getInstance()->setMakeNode(makeLayer_);
     AdLoadingLayerBase::loadingDoneCallback = [] {
-        GameMaster::getInstance()->goToShareLayer();
+        GameMaster::getInstance()->goToStepAfter("DecorationLayer");
         AdsManager::getInstance()->showAds(kTypeBannerAds);
     };
 }

@@ -37,10 +37,9 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr int kUndoBtnZ = kPanelZ + 2;  // above the open panel, as next and reset
     static constexpr int kFaintOpacity = 110;      // the undo button with nothing to undo
 
+    // A new decoration screen; while the screens are built again for a new shape
+    // (GameMaster::isRebuilding), it takes over the cupcake of the one it replaces.
     static engine::Scene* scene();
-    // A new decoration screen that takes over `composition` (the cupcake of the
-    // screen it replaces when the screens are built again for a new shape).
-    static engine::Scene* sceneKeeping(MakeLayer* composition);
     static DecorationLayer* create();
     bool init() override;
     ~DecorationLayer() override;

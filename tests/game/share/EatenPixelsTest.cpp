@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "autoplay/AutoplayPlaces.h"
 #include "decoration/MakeLayer.h"
 #include "engine/app/View.h"
