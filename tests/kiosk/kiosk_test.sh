@@ -22,23 +22,35 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 
 printf 'wait 1.5\nscreenshot kiosk\nwait 0.2\nquit\n' > "$work/look.txt"
-SDL_AUDIODRIVER=dummy "$game" --kiosk --log --data-dir "$work/data/" --script "$work/look.txt" \
-  --screenshots "$work/shots" > "$work/game.log" 2>&1 &
-game_pid=$!
-# While it runs: the X window itself covers the screen.
-geometry=""
-for _ in $(seq 100); do
-  geometry=$(xwininfo -name "Cupcake Kitchen" 2> /dev/null | awk '/-geometry/ {print $2}') || true
-  [ -n "$geometry" ] && [ -f "$work/shots/kiosk.png" ] && break
-  sleep 0.1
-done
-wait "$game_pid" || { cat "$work/game.log"; fail "the game failed"; }
-[ "$geometry" = "1280x1024+0+0" ] || fail "the kiosk window is ${geometry:-not found}, not the 1280x1024 screen"
 
-# The game laid out for that window: 1280 x 1024 shows 1200 x 960 design units.
-grep -q "s_RealDesignSize.w 1199.99" "$work/game.log" ||
-  { grep -i "RealDesign" "$work/game.log"; fail "the game was not laid out for the screen"; }
-# And what it drew is the whole screen.
-size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/shots/kiosk.png")
-[ "$size" = "1280x1024" ] || fail "the kiosk screen was drawn at $size"
+# Runs the game with `$@` and checks that its window covers the screen, that it was
+# laid out for it, and that what it drew is the whole screen.
+check_kiosk() {
+  local what=$1 data=$2
+  shift 2
+  rm -rf "$work/shots"
+  SDL_AUDIODRIVER=dummy "$game" "$@" --log --data-dir "$data" --script "$work/look.txt" \
+    --screenshots "$work/shots" > "$work/game.log" 2>&1 &
+  local game_pid=$! geometry=""
+  for _ in $(seq 100); do
+    geometry=$(xwininfo -name "Cupcake Kitchen" 2> /dev/null | awk '/-geometry/ {print $2}') || true
+    [ -n "$geometry" ] && [ -f "$work/shots/kiosk.png" ] && break
+    sleep 0.1
+  done
+  wait "$game_pid" || { cat "$work/game.log"; fail "$what: the game failed"; }
+  [ "$geometry" = "1280x1024+0+0" ] ||
+    fail "$what: the window is ${geometry:-not found}, not the 1280x1024 screen"
+  # 1280 x 1024 shows 1200 x 960 design units.
+  grep -q "s_RealDesignSize.w 1199.99" "$work/game.log" ||
+    { grep -i "RealDesign" "$work/game.log"; fail "$what: the game was not laid out for the screen"; }
+  local size
+  size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/shots/kiosk.png")
+  [ "$size" = "1280x1024" ] || fail "$what: the screen was drawn at $size"
+}
+
+check_kiosk "--kiosk" "$work/data/" --kiosk
+# The grown-ups' switch, remembered from an earlier run.
+mkdir -p "$work/remembered"
+printf '{"kioskMode": true}\n' > "$work/remembered/settings.json"
+check_kiosk "the remembered switch" "$work/remembered/"
 echo "kiosk test: the window covers the 1280x1024 screen with no window manager"
