@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
+#include "decoration/ItemHandles.h"
 #include "decoration/MakeConfig.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -77,19 +78,17 @@ bool MakeLayer::init() {
     dragListener_ = EventListenerTouchOneByOne::create();
     dragListener_->setSwallowTouches(true);
     dragListener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        Node* item = event ? event->getCurrentTarget() : nullptr;
-        if (!item)
-            return false;
-        Vec2 point = item->convertTouchToNodeSpace(touch);
-        const Size& size = item->getContentSize();
-        if (!Rect(0, 0, size.width, size.height).containsPoint(point))
-            return false;
-        dragStarts_[item] = item->getPosition();
-        return true;
+        auto* item = dynamic_cast<Sprite*>(event ? event->getCurrentTarget() : nullptr);
+        return item && onItemTouched(item, touch);
     };
-    dragListener_->onTouchMoved = [](Touch* touch, Event* event) {
-        if (Node* item = event ? event->getCurrentTarget() : nullptr)
-            item->setPosition(item->getPosition() + touch->getDelta());
+    dragListener_->onTouchMoved = [this](Touch* touch, Event* event) {
+        Node* item = event ? event->getCurrentTarget() : nullptr;
+        auto gesture = gestures_.find(item);
+        if (gesture == gestures_.end())
+            return;
+        gesture->second.moveTouch(item, touch);
+        if (handles_ && handles_->getItem() == item)
+            handles_->follow();
     };
     dragListener_->onTouchEnded = [this](Touch* touch, Event* event) {
         if (auto* item = dynamic_cast<Sprite*>(event ? event->getCurrentTarget() : nullptr))
@@ -101,7 +100,41 @@ bool MakeLayer::init() {
     };
     showDefaultBackground();
     showDefaultUnit();
+    handles_ = ItemHandles::create();
+    handles_->setChanged([this](Node* item, const ItemPose& before) { recordPose(item, before); });
+    addChild(handles_, kHandlesZ);
     return true;
+}
+
+bool MakeLayer::onItemTouched(Sprite* item, Touch* touch) {
+    auto gesture = gestures_.find(item);
+    if (gesture != gestures_.end()) {
+        // A second finger near an item held by one pinches it.
+        Node* parent = item->getParent();
+        Vec2 centre = parent ? parent->convertToWorldSpace(item->getPosition()) : item->getPosition();
+        if (touch->getLocation().distance(centre) > kSecondFingerReach)
+            return false;
+        return gesture->second.addTouch(item, touch);
+    }
+    Vec2 point = item->convertTouchToNodeSpace(touch);
+    const Size& size = item->getContentSize();
+    if (!Rect(0, 0, size.width, size.height).containsPoint(point))
+        return false;
+    if (handles_ && handles_->getItem() != item)
+        handles_->hide();
+    gestures_.emplace(item, ItemGesture(item)).first->second.addTouch(item, touch);
+    playEffect(kPickUpSound);
+    return true;
+}
+
+void MakeLayer::recordPose(Node* item, const ItemPose& before) {
+    ItemPose now = ItemPose::of(item);
+    if (now == before)
+        return;
+    bool moved = now.scale == before.scale && now.rotation == before.rotation;
+    RefPtr<Node> kept(item);
+    history_.record(moved ? UndoHistory::Change::MovedItem : UndoHistory::Change::ReshapedItem,
+                    [kept, before] { before.applyTo(kept.get()); });
 }
 
 void MakeLayer::showDefaultBackground() {
@@ -247,21 +280,25 @@ void MakeLayer::registerDrag(Sprite* item) {
 }
 
 void MakeLayer::onItemDropped(Sprite* item, Touch* touch, bool cancelled) {
-    auto start = dragStarts_.find(item);
-    if (start == dragStarts_.end())
-        return;
-    Vec2 from = start->second;
-    dragStarts_.erase(start);
+    auto found = gestures_.find(item);
+    if (found == gestures_.end() || !found->second.removeTouch(touch))
+        return;  // not held, or another finger holds it still
+    ItemGesture gesture = found->second;
+    gestures_.erase(found);
     if (!cancelled && isDropOff(item, touch)) {
-        item->setPosition(from);  // an undo puts it back where it was picked up
+        gesture.startPose().applyTo(item);  // an undo puts it back as it was picked up
         removeItem(item, true);
         playEffect(kRemoveSound);
         return;
     }
-    if (item->getPosition() == from)
-        return;
-    RefPtr<Sprite> moved(item);
-    history_.record(UndoHistory::Change::MovedItem, [moved, from] { moved->setPosition(from); });
+    playEffect(kLandSound);
+    recordPose(item, gesture.startPose());
+    if (!cancelled && gesture.isTap() && handles_) {
+        if (handles_->getItem() == item)
+            handles_->hide();
+        else
+            handles_->showFor(item);
+    }
 }
 
 bool MakeLayer::isDropOff(Sprite* item, Touch* touch) const {
@@ -281,7 +318,9 @@ void MakeLayer::removeItem(Sprite* item, bool undoable) {
     Node* parent = item->getParent();
     int z = item->getLocalZOrder();
     dispatcher()->removeEventListenersForTarget(item);
-    dragStarts_.erase(item);
+    gestures_.erase(item);
+    if (handles_ && handles_->getItem() == item)
+        handles_->hide();
     item->removeFromParent();
     decorations_.erase(static_cast<size_t>(index));
     if (!undoable || !parent)
@@ -314,12 +353,19 @@ void MakeLayer::recordStroke(CandyScribbleView* view) {
 }
 
 bool MakeLayer::undo() {
+    hideHandles();
     return history_.undo();
+}
+
+void MakeLayer::hideHandles() {
+    if (handles_)
+        handles_->hide();
 }
 
 void MakeLayer::reset() {
     history_.clear();
-    dragStarts_.clear();
+    gestures_.clear();
+    hideHandles();
     previewPicture_.clear();
     if (background_)
         setBackgroundPicture(kDefaultBackground);
@@ -381,6 +427,8 @@ void MakeLayer::resetEatNode() {
 }
 
 void MakeLayer::forbidMove() {
+    hideHandles();
+    gestures_.clear();  // the fingers on items lose them with their listeners
     for (size_t i = 0; i < decorations_.size(); ++i)
         dispatcher()->removeEventListenersForTarget(decorations_[i]);
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "decoration/ItemGesture.h"
+#include "decoration/ItemPose.h"
 #include "decoration/UndoHistory.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
@@ -17,6 +19,7 @@ class Touch;
 }  // namespace engine
 
 class CandyScribbleView;
+class ItemHandles;
 class EatScribbleView;
 
 // The cupcake being decorated and the picture behind it. The cake, its
@@ -50,13 +53,18 @@ class MakeLayer : public engine::Layer {
     static constexpr int kEatLayerZ = 6;
     static constexpr int kSpecialtyZ = 7;
     static constexpr int kParticleZ = 10;
+    static constexpr int kHandlesZ = 20;
     static constexpr engine::Vec2 kNewItemPosition{200, 300};
     static constexpr engine::Vec2 kCakePosition{320, 330};
     static constexpr engine::Vec2 kFrostingPosition{316, 512};
     static constexpr int kPreviewOpacity = 50;
     // An item whose centre is dropped this close to the bottom of the screen (or below) goes.
     static constexpr float kBottomDropMargin = 60;
+    // A second finger this close to the centre of an item held by one pinches it.
+    static constexpr float kSecondFingerReach = 260;
     static constexpr const char* kRemoveSound = "sound/delete.mp3";
+    static constexpr const char* kPickUpSound = "sound/pop_up.mp3";
+    static constexpr const char* kLandSound = "sound/pop_down.mp3";
 
     // A new composition with the default background and the chosen flavor's cake; null on failure.
     static MakeLayer* create();
@@ -83,8 +91,11 @@ class MakeLayer : public engine::Layer {
     void allowEat();
     // Ends eating on both eating views, showing them uneaten.
     void resetEatNode();
-    // Items stop being draggable.
+    // Items stop being draggable (and their handles go).
     void forbidMove();
+    // The bigger / smaller / turn handles a tap on an item shows.
+    ItemHandles* getHandles() const { return handles_; }
+    void hideHandles();
     // Items become draggable (one listener copy per item).
     void allowMove();
 
@@ -127,7 +138,12 @@ class MakeLayer : public engine::Layer {
     void setPreviewPicture(const std::string& picture);
     // Replaces the current coating view with a new one painting `path`.
     void chooseFrosting(const std::string& path);
+    // A finger down on `item` (or near it, as the second finger); whether it takes the touch.
+    bool onItemTouched(engine::Sprite* item, engine::Touch* touch);
+    // A finger up from `item`: with the last one, the drop, the pose's undo step, a tap's handles.
     void onItemDropped(engine::Sprite* item, engine::Touch* touch, bool cancelled);
+    // Remembers, when `item` has changed, how to give it back pose `before`.
+    void recordPose(engine::Node* item, const ItemPose& before);
     bool isDropOff(engine::Sprite* item, engine::Touch* touch) const;
     // Takes `item` off the cupcake; with `undoable`, a change that can be taken back.
     void removeItem(engine::Sprite* item, bool undoable);
@@ -142,7 +158,8 @@ class MakeLayer : public engine::Layer {
     engine::RefPtr<engine::EventListenerTouchOneByOne> dragListener_;
     UndoHistory history_;
     std::function<bool(const engine::Vec2&)> dropOffArea_;
-    std::map<engine::Node*, engine::Vec2> dragStarts_;  // where each dragged item was picked up
+    std::map<engine::Node*, ItemGesture> gestures_;  // the fingers on each held item
+    ItemHandles* handles_ = nullptr;
     std::string backgroundPicture_;
     std::string previewPicture_;  // "" while no frosting is chosen
 };

@@ -20,7 +20,15 @@
 // Undo then takes back several strokes in one step, never stopping short.
 class UndoHistory {
   public:
-    enum class Change { AddedItem, MovedItem, RemovedItem, Background, Frosting, Stroke };
+    enum class Change {
+        AddedItem,
+        MovedItem,
+        ReshapedItem,  // resized or turned (and perhaps moved)
+        RemovedItem,
+        Background,
+        Frosting,
+        Stroke,
+    };
 
     static constexpr size_t kCopyLimit = 40;
 

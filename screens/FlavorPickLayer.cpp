@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/GameMaster.h"
+#include "app/SoundEffect.h"
 #include "app/Texts.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
@@ -132,6 +133,7 @@ void FlavorPickLayer::tableCellTouchedWithTouch(TableView*, TableViewCell* cell,
         Node* picture = cell->getChildByTag(flavor);
         if (picture && picture->getBoundingBox().containsPoint(point)) {
             GameMaster::getInstance()->setFlavor(flavor);
+            playEffect(kChooseSound);
             GameMaster::getInstance()->goToMixLayer();
         }
     }

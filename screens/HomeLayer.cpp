@@ -20,11 +20,13 @@
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
 #include "ui/ParentalGate.h"
+#include "ui/TapSparkle.h"
 
 using namespace engine;
 
 namespace {
 constexpr intptr_t kExitQuestion = 101;
+constexpr int kTapSparkleZ = 1000;  // over the buttons and the logo
 }
 
 Scene* HomeLayer::scene() {
@@ -39,6 +41,7 @@ bool HomeLayer::init() {
     if (!Layer::init())
         return false;
     initWithUI();
+    addChild(TapSparkle::create(), kTapSparkleZ);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,

@@ -194,6 +194,10 @@ void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
 }
 
 void ScaleScrollView::didScroll(ScrollView*) {
+    if (scrollView_ && scrollView_->isDragging() && !dragHeard_) {
+        dragHeard_ = true;
+        playEffect(kDragSound);
+    }
     deleteBtn_->setVisible(false);
     if (bigFrame_)
         setFrameLook(bigFrame_, false);  // every other frame has the small look already
@@ -222,6 +226,7 @@ float ScaleScrollView::checkOffset(Node* frame) {
 }
 
 void ScaleScrollView::scrollViewTouchEnd(const Vec2&) {
+    dragHeard_ = false;
     showDeleteBtn();
     if (!scrollView_)
         return;

@@ -13,6 +13,7 @@
 #include "engine/render/TextureCache.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "ui/TapSparkle.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ bool BaseLayer::init() {
     initBtn();
     initListener();
     initHintTouch();
+    addChild(TapSparkle::create(), kTapSparkleZ);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,

@@ -1,5 +1,6 @@
 #include "utils/Scribble/CandyScribbleView.h"
 
+#include "app/EffectLoop.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -25,6 +26,8 @@ constexpr const char* kHandPicture = "shou1.png";
 EventListenerTouchOneByOne* lis_ = nullptr;  // retained
 Sprite* hand_ = nullptr;                     // a child of the view that shows it
 int hintCount_ = 0;
+// The squish heard while fingers paint a chosen frosting; one coat is painted at a time.
+EffectLoop squish_(CandyScribbleView::kPaintSound);
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
@@ -81,6 +84,7 @@ bool CandyScribbleView::init() {
         if (CandyScribbleView* view = viewOf(event))
             view->touchEnded(touch, event);
     };
+    listener->onTouchCancelled = listener->onTouchEnded;
     listener->retain();
     if (lis_)
         lis_->release();
@@ -144,6 +148,7 @@ RenderTarget* CandyScribbleView::addCanvas(const Vec2& position) {
 
 void CandyScribbleView::forbidScribble() {
     removeHand();
+    squish_.stop();  // the listener goes: no end of the touches painting now will come
     dispatcher()->removeEventListener(lis_);
 }
 
@@ -163,6 +168,10 @@ bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
     Rect screen(Vec2(), Director::getInstance()->getVisibleSize());
     if (!screen.containsPoint(touch->getLocation()))
         return false;
+    // The plain cake has nothing to uncover: a tap there is a tap on nothing.
+    if (!rtx_)
+        return false;
+    squish_.hold();
     Vec2 point = paintPoint(touch->getLocation());
     strokeReported_ = false;
     noteStroke(point);
@@ -191,7 +200,9 @@ void CandyScribbleView::noteStroke(const Vec2& point) {
     strokeStarted_(this);
 }
 
-void CandyScribbleView::touchEnded(Touch* /*touch*/, Event* /*event*/) {}
+void CandyScribbleView::touchEnded(Touch* /*touch*/, Event* /*event*/) {
+    squish_.release();
+}
 
 void CandyScribbleView::removeHand() {
     if (!hand_)

@@ -30,6 +30,9 @@ class Scribble;
 // process-wide listener is retained until the next view replaces it.
 class CandyScribbleView : public engine::Layer {
   public:
+    // Heard in a loop while a finger paints a chosen frosting.
+    static constexpr const char* kPaintSound = "sound/squish.mp3";
+
     static CandyScribbleView* create();
     CandyScribbleView();
     bool init() override;
@@ -60,10 +63,12 @@ class CandyScribbleView : public engine::Layer {
     engine::Sprite* getTarget() const { return target_; }
     Scribble* getScribble() const { return scribble_; }
 
-    // One dab under the finger; claims the touch when it begins on the screen.
+    // One dab under the finger; claims the touch when it begins on the screen
+    // and a frosting is chosen.
     bool touchBegan(engine::Touch* touch, engine::Event* event);
     // Paints from the finger back to where it was, without repainting that end.
     void touchMoved(engine::Touch* touch, engine::Event* event);
+    // The finger lifted or was cancelled: the squish stops with the last one.
     void touchEnded(engine::Touch* touch, engine::Event* event);
 
     // The process-wide touch listener (of the view initialised last).

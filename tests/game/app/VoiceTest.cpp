@@ -2,14 +2,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AudioController.h"
@@ -32,6 +30,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
+#include "tests/support/DiskAudio.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
 #include "ui/BaseLayer.h"
@@ -307,39 +306,20 @@ TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
     EXPECT_EQ(timesSpoken(line), 2u);
 }
 
-// The real output through SDL's "disk" driver, which writes the mixed samples
-// (16-bit stereo) to a file in about real time.
+// The real output, recorded through SDL's "disk" driver.
 class VoiceOutputTest : public VoiceTest {
   protected:
     void TearDown() override {
-        audio()->end();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(output_);
-        audio()->open(AudioEngine::Output::Silent);
+        disk_.reset();
         VoiceTest::TearDown();
     }
     void openDisk() {
-        output_ = dataDir() + "voice-out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-        audio()->end();
-        audio()->open();
-        ASSERT_EQ(audio()->outputName(), "sdl");
+        if (!disk_)
+            disk_ = std::make_unique<testsupport::DiskAudio>(dataDir() + "voice-out.raw");
+        ASSERT_TRUE(disk_->open());
     }
-    // Lets the output run for `seconds` of real time, then closes it and
-    // counts the written frames that are not silent.
-    size_t heardFrames(double seconds) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        audio()->end();
-        std::ifstream in(output_, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-        size_t heard = 0;
-        for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
-            heard += bytes[at] != 0 || bytes[at + 1] != 0;
-        return heard;
-    }
-    std::string output_;
+    size_t heardFrames(double seconds) { return disk_->heardFrames(seconds); }
+    std::unique_ptr<testsupport::DiskAudio> disk_;
 };
 
 TEST_F(VoiceOutputTest, TheLineIsHeardAndTheSoundSwitchSilencesIt) {
