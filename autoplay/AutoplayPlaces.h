@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "decoration/ColourRow.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -92,6 +93,17 @@ constexpr Stroke kFrostingStrokes[] = {
 };
 constexpr Stroke kNewSpecialtyOntoCake{MakeLayer::kNewItemPosition,
                                        kFrosting + engine::Vec2(14, 148)};
+// The strokes after kColouredFrom are painted in the colour of dot kStrokeColour.
+constexpr size_t kColouredFrom = 3;
+constexpr int kStrokeColour = 5;  // blue
+constexpr engine::Vec2 colourDot(int index) {
+    return ColourRow::kFirstDot - engine::Vec2(0, ColourRow::kSpacing * static_cast<float>(index));
+}
+// The specialty, once on the cupcake's top, pinched bigger and turned a little:
+// the first finger stays, the second moves out and up.
+constexpr engine::Vec2 kPinchCentre = kNewSpecialtyOntoCake.to;
+constexpr engine::Vec2 kPinchStill = kPinchCentre - engine::Vec2(30, 0);
+constexpr Stroke kPinchMoving{kPinchCentre + engine::Vec2(30, 0), kPinchCentre + engine::Vec2(60, 30)};
 
 // Share: three bites into the frosted cupcake, which the share screen shows
 // where decoration left it.

@@ -160,6 +160,22 @@ std::string bakingChain(const Edges& edges) {
            "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext(edges);
 }
 
+// Two fingers: one down at `still`, the other moved along `moving` over a third
+// of a second, then both up.
+std::string pinch(engine::Vec2 still, const places::Stroke& moving) {
+    std::string script;
+    addLine(script, "down %g %g 0\n", still.x, still.y);
+    addLine(script, "down %g %g 1\n", moving.from.x, moving.from.y);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        engine::Vec2 at = moving.from + (moving.to - moving.from) * (static_cast<float>(i) / kSteps);
+        addLine(script, "wait 0.033\nmove %g %g 1\n", at.x, at.y);
+    }
+    addLine(script, "up %g %g 1\n", moving.to.x, moving.to.y);
+    addLine(script, "up %g %g 0\n", still.x, still.y);
+    return script;
+}
+
 // Taps the icon of decoration type `type`; the strip is pinned to the top.
 std::string tapType(const Edges& edges, int type) {
     return tap(edges.top(places::typeIcon(type))) + "wait 0.4\n";
@@ -173,14 +189,19 @@ std::string decoration(const Edges& edges) {
     script += tapType(edges, 0) + "screenshot decoration-frosting-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-frosting-chosen\n";
     const double strokeSeconds[] = {0.5, 0.5, 0.5, 0.4, 0.4};
-    for (size_t i = 0; i < std::size(places::kFrostingStrokes); ++i)
+    for (size_t i = 0; i < std::size(places::kFrostingStrokes); ++i) {
+        if (i == places::kColouredFrom)
+            script += tap(places::colourDot(places::kStrokeColour)) + "wait 0.2\n";
         script += drag(places::kFrostingStrokes[i], strokeSeconds[i]);
+    }
     script += "wait 0.3\nscreenshot decoration-painted\n";
     script += tapType(edges, 3) + tap(places::unitFrame(1)) + "wait 0.5\n";
     script += tapType(edges, 2) + tap(places::unitFrame(2)) +
               "wait 0.5\nscreenshot decoration-stickers\n";
     script += drag(places::kNewSpecialtyOntoCake, 0.6) +
               "wait 0.3\nscreenshot decoration-sticker-dragged\n";
+    script += pinch(places::kPinchStill, places::kPinchMoving) +
+              "wait 0.3\nscreenshot decoration-sticker-pinched\n";
     script += tapType(edges, 4) + "screenshot decoration-background-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.

@@ -3,6 +3,7 @@
 #include "app/GameMaster.h"
 #include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
+#include "decoration/ColourRow.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -72,7 +73,29 @@ bool DecorationLayer::init() {
         makeLayer_->setDropOffArea([this](const Vec2& point) { return isOverSelectors(point); });
     }
     initUndo();
+    initColourRow();
     return true;
+}
+
+void DecorationLayer::initColourRow() {
+    colourRow_ = ColourRow::create();
+    colourRow_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
+    colourRow_->setTapped([](int index) {
+        if (makeLayer_)
+            makeLayer_->chooseColour(index);
+    });
+    addChild(colourRow_, kColourRowZ, kColourRowTag);
+    updateColourRow();
+    schedule([this](float) { updateColourRow(); }, 0, "colourRow");
+}
+
+void DecorationLayer::updateColourRow() {
+    bool shown = makeLayer_ && makeLayer_->hasPaintableCoat() && !unitSelView_;
+    colourRow_->setVisible(shown);
+    if (!shown)
+        return;
+    colourRow_->showFor(makeLayer_->getFrostingPicture());
+    colourRow_->setChosen(makeLayer_->getColour());
 }
 
 void DecorationLayer::initUndo() {

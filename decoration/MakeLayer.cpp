@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/SoundEffect.h"
 #include "app/VisibleRect.h"
+#include "decoration/FrostingColours.h"
 #include "decoration/ItemHandles.h"
 #include "decoration/MakeConfig.h"
 #include "engine/app/Director.h"
@@ -257,6 +258,27 @@ void MakeLayer::chooseFrosting(const std::string& path) {
         fresh->openScribble();
     };
     history_.recordWithCopy(UndoHistory::Change::Frosting, coat, bringBack, bringBackUnpainted);
+}
+
+bool MakeLayer::hasPaintableCoat() const {
+    return scribbleLayer_ && scribbleLayer_->getRtx() && scribbleLayer_->getParent();
+}
+
+int MakeLayer::getColour() const {
+    return hasPaintableCoat() ? FrostingColours::indexOf(scribbleLayer_->getTint())
+                              : FrostingColours::kOwn;
+}
+
+void MakeLayer::chooseColour(int index) {
+    if (!hasPaintableCoat() || index == getColour())
+        return;
+    RefPtr<CandyScribbleView> coat(scribbleLayer_);
+    std::string picture = FrostingColours::paintablePicture(previewPicture_);
+    int previous = getColour();
+    coat->setTint(FrostingColours::tintOf(index), picture);
+    history_.record(UndoHistory::Change::Colour, [coat, previous, picture] {
+        coat->setTint(FrostingColours::tintOf(previous), picture);
+    });
 }
 
 void MakeLayer::addItem(const std::string& path, Node* parent, int z) {

@@ -99,6 +99,16 @@ class MakeLayer : public engine::Layer {
     // Items become draggable (one listener copy per item).
     void allowMove();
 
+    // Strokes from now on are painted in colour `index` of FrostingColours (one
+    // undo step); nothing while no frosting is chosen or when it is the colour already.
+    void chooseColour(int index);
+    // The colour the coat is painted in now (FrostingColours::kOwn without a frosting).
+    int getColour() const;
+    // Whether a chosen frosting can be painted now.
+    bool hasPaintableCoat() const;
+    // The chosen frosting's picture ("" while none is chosen).
+    const std::string& getFrostingPicture() const { return previewPicture_; }
+
     // Takes back the newest change; false when there is none.
     bool undo();
     bool canUndo() const { return !history_.empty(); }

@@ -27,6 +27,7 @@ class UndoHistory {
         RemovedItem,
         Background,
         Frosting,
+        Colour,
         Stroke,
     };
 

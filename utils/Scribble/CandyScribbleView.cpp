@@ -126,13 +126,42 @@ void CandyScribbleView::updateScribble(const std::string& file) {
     const Size& size = coating->getContentSize();
     coating->setPosition(size.width / 2, size.height / 2);
     coatingSprite_ = coating;
-    coating->retain();
-    if (target_)
-        target_->release();
-    target_ = coating;
+    ownTarget_ = coating;
+    greyTarget_ = nullptr;
+    hasTint_ = false;
+    scribble_->setTint(nullptr);
+    useTarget(coating);
 
     canvas_ = addCanvas({316, 512});
     setRtx(canvas_);
+}
+
+void CandyScribbleView::useTarget(Sprite* target) {
+    target->retain();
+    if (target_)
+        target_->release();
+    target_ = target;
+}
+
+void CandyScribbleView::setTint(const Color3B* tint, const std::string& greyPicture) {
+    if (!ownTarget_)
+        return;
+    Sprite* grey = nullptr;
+    if (tint) {
+        grey = Sprite::create(greyPicture);
+        if (grey->getContentSize() != ownTarget_->getContentSize())
+            grey = nullptr;  // missing or not of the frosting's size: its own colours
+    }
+    if (grey) {
+        grey->setPosition(ownTarget_->getPosition());
+        greyTarget_ = grey;
+        tint_ = *tint;
+    } else {
+        greyTarget_ = nullptr;
+    }
+    hasTint_ = grey != nullptr;
+    scribble_->setTint(hasTint_ ? &tint_ : nullptr);
+    useTarget(hasTint_ ? greyTarget_.get() : ownTarget_.get());
 }
 
 RenderTarget* CandyScribbleView::addCanvas(const Vec2& position) {
