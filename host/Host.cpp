@@ -231,6 +231,9 @@ bool Host::openWindow(const engine::Size& designSize) {
     // main thread are waited for, so every run shows the same frames.
     if (options_.headless)
         director()->getTextureCache()->setWaitsForDecodes(true);
+    // Nobody sees a headless window but its screenshots, which draw the scene
+    // themselves: its other frames skip drawing it unless asked to.
+    director()->setDrawsEveryFrame(!options_.headless || options_.everyFrame);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -158,114 +159,138 @@ class VoiceTest : public testsupport::HeadlessGame {
     }
 };
 
-// Every text the game shows is spoken the moment it shows, and its line is built.
-TEST_F(VoiceTest, EachTextIsSpokenWhenItShows) {
-    struct Case {
-        const char* what;
-        std::function<void()> show;
-        std::string line;
-    };
-    const Case cases[] = {
-        {"flavor pick hint", [this] { go(&GameMaster::goToFlavorPickLayer); },
+// A text the game shows, how a player makes it show, and the line it speaks.
+struct SpokenText {
+    const char* what;  // also the test's name
+    void (*show)(class SpokenTextTest&);
+    const char* line;
+};
+
+void PrintTo(const SpokenText& text, std::ostream* out) {
+    *out << text.what;
+}
+
+class SpokenTextTest : public VoiceTest, public ::testing::WithParamInterface<SpokenText> {
+  public:
+    static std::vector<SpokenText> all();
+};
+
+std::vector<SpokenText> SpokenTextTest::all() {
+    return {
+        {"flavor pick hint", [](SpokenTextTest& t) { t.go(&GameMaster::goToFlavorPickLayer); },
          "voice/choose_a_cupcake.mp3"},
-        {"mixing hint", [this] { go(&GameMaster::goToMixLayer); }, "voice/add_ingredients.mp3"},
+        {"mixing hint", [](SpokenTextTest& t) { t.go(&GameMaster::goToMixLayer); },
+         "voice/add_ingredients.mp3"},
         {"stirring hint",
-         [this] {
-             go(&GameMaster::goToMixLayer);
-             mixAll();
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToMixLayer);
+             t.mixAll();
          },
          "voice/stir_the_batter.mp3"},
-        {"pouring hint", [this] { go(&GameMaster::goToPourLayer); },
+        {"pouring hint", [](SpokenTextTest& t) { t.go(&GameMaster::goToPourLayer); },
          "voice/tap_to_pour_batter.mp3"},
-        {"baking: swipe-in message", [this] { go(&GameMaster::goToBakeLayer); },
+        {"baking: swipe-in message", [](SpokenTextTest& t) { t.go(&GameMaster::goToBakeLayer); },
          "voice/swipe_the_screen_to_put_cupcakes_inside_the_oven.mp3"},
         {"baking hint",
-         [this] {
-             go(&GameMaster::goToBakeLayer);
-             answer(0);
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToBakeLayer);
+             t.answer(0);
          },
          "voice/now_baking_cupcakes.mp3"},
         {"baking: done message",
-         [this] {
-             go(&GameMaster::goToBakeLayer);
-             answer(0);
-             swipe(20);
-             step(2.1f);
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToBakeLayer);
+             t.answer(0);
+             t.swipe(20);
+             t.step(2.1f);
          },
          "voice/your_cupcakes_are_done_swipe_to_remove_the_cupcakes.mp3"},
-        {"baking: pan out hint", [this] { bakeAndTakeThePanOut(); },
+        {"baking: pan out hint", [](SpokenTextTest& t) { t.bakeAndTakeThePanOut(); },
          "voice/shake_phone_or_touch_cupcakes.mp3"},
         {"back key question",
-         [this] {
-             go(&GameMaster::goToPourLayer);
-             key(6);
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToPourLayer);
+             t.key(6);
          },
          "voice/are_you_sure_you_want_to_start_over.mp3"},
         {"exit question",
-         [this] {
-             go(&GameMaster::goToHomeLayer);
-             key(6);
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToHomeLayer);
+             t.key(6);
          },
          "voice/are_you_sure_you_want_to_exit.mp3"},
         {"reset question",
-         [this] {
-             go(&GameMaster::goToDecorationLayer);
-             step(0.3f);
-             tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kResetTag));
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToDecorationLayer);
+             t.step(0.3f);
+             t.tapNode(testsupport::childByTag<engine::Button>(t.screen(), BaseLayer::kResetTag));
          },
          "voice/do_you_want_to_reset_your_cupcake.mp3"},
         {"favorite question",
-         [this] {
-             goToShare();
-             tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kFavoritesTag));
+         [](SpokenTextTest& t) {
+             t.goToShare();
+             t.tapNode(
+                 testsupport::childByTag<engine::Button>(t.screen(), BaseLayer::kFavoritesTag));
          },
          "voice/do_you_want_to_add_your_cupcake_to_favorite.mp3"},
         {"favorite message",
-         [this] {
-             goToShare();
-             tapNode(testsupport::childByTag<engine::Button>(screen(), BaseLayer::kFavoritesTag));
-             answer(1);
-             frame();
+         [](SpokenTextTest& t) {
+             t.goToShare();
+             t.tapNode(
+                 testsupport::childByTag<engine::Button>(t.screen(), BaseLayer::kFavoritesTag));
+             t.answer(1);
+             t.frame();
          },
          "voice/your_cupcake_has_been_added_to_your_favorite.mp3"},
-        {"share banner", [this] { goToShare(); }, "voice/yummy.mp3"},
+        {"share banner", [](SpokenTextTest& t) { t.goToShare(); }, "voice/yummy.mp3"},
         {"baking: pan out hint without a shake",
-         [this] {
+         [](SpokenTextTest& t) {
              Device::setShakeAvailable(false);
-             bakeAndTakeThePanOut();
+             t.bakeAndTakeThePanOut();
              Device::setShakeAvailable(true);
          },
          "voice/touch_the_cupcakes.mp3"},
         {"gallery delete question",
-         [this] {
-             saveFavorite();
-             go(&GameMaster::goToFavLayer);
-             auto* carousel = testsupport::childByTag<ScaleScrollView>(runningLayer<FavLayer>(),
+         [](SpokenTextTest& t) {
+             t.saveFavorite();
+             t.go(&GameMaster::goToFavLayer);
+             auto* carousel = testsupport::childByTag<ScaleScrollView>(t.runningLayer<FavLayer>(),
                                                                        FavLayer::kCarouselTag);
-             tapNode(testsupport::childByTag(carousel, ScaleScrollView::kDeleteBtnTag));
+             t.tapNode(testsupport::childByTag(carousel, ScaleScrollView::kDeleteBtnTag));
          },
          "voice/do_you_want_to_delete_your_cupcake.mp3"},
         {"grown-ups delete question",
-         [this] {
-             saveFavorite();
-             go(&GameMaster::goToGrownUpsLayer);
-             tapNode(runningLayer<GrownUpsLayer>()->getChildByTag(GrownUpsLayer::kDeleteTag));
+         [](SpokenTextTest& t) {
+             t.saveFavorite();
+             t.go(&GameMaster::goToGrownUpsLayer);
+             t.tapNode(t.runningLayer<GrownUpsLayer>()->getChildByTag(GrownUpsLayer::kDeleteTag));
          },
          "voice/delete_all_the_favorite_pictures.mp3"},
     };
-    for (const Case& c : cases) {
-        audio()->clearStartedSounds();
-        c.show();
-        std::vector<std::string> lines = spoken();
-        ASSERT_FALSE(lines.empty()) << c.what << ": nothing spoken";
-        EXPECT_EQ(lines.back(), c.line) << c.what;
-        if (std::string(c.what) != "share banner") {
-            EXPECT_EQ(shownLine(), c.line) << c.what << ": spoken, but another text shows";
-        }
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CK_TEST_ASSETS) + "/" + c.line))
-            << c.line << " is not built";
-    }
 }
+
+// Every text the game shows is spoken the moment it shows, and its line is built.
+TEST_P(SpokenTextTest, IsSpokenWhenItShows) {
+    const SpokenText& c = GetParam();
+    audio()->clearStartedSounds();
+    c.show(*this);
+    std::vector<std::string> lines = spoken();
+    ASSERT_FALSE(lines.empty()) << c.what << ": nothing spoken";
+    EXPECT_EQ(lines.back(), c.line) << c.what;
+    if (std::string(c.what) != "share banner") {
+        EXPECT_EQ(shownLine(), c.line) << c.what << ": spoken, but another text shows";
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CK_TEST_ASSETS) + "/" + c.line))
+        << c.line << " is not built";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SpokenTextTest, ::testing::ValuesIn(SpokenTextTest::all()),
+                         [](const ::testing::TestParamInfo<SpokenText>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 // Every question, message and instruction the game has is spoken: each one
 // names a line that is built, so a changed text cannot go unspoken.
