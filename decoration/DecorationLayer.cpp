@@ -90,11 +90,13 @@ void DecorationLayer::initColourRow() {
 }
 
 void DecorationLayer::updateColourRow() {
-    bool shown = makeLayer_ && makeLayer_->hasPaintableCoat() && !unitSelView_;
+    bool pen = makeLayer_ && makeLayer_->isPenChosen();
+    bool shown = makeLayer_ && (pen || makeLayer_->hasPaintableCoat()) && !unitSelView_;
     colourRow_->setVisible(shown);
     if (!shown)
         return;
-    colourRow_->showFor(makeLayer_->getFrostingPicture());
+    // The pen has no colours of its own: its row starts with the first colour.
+    colourRow_->showFor(pen ? "" : makeLayer_->getFrostingPicture());
     colourRow_->setChosen(makeLayer_->getColour());
 }
 

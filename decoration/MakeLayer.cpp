@@ -9,6 +9,7 @@
 #include "decoration/FrostingColours.h"
 #include "decoration/ItemHandles.h"
 #include "decoration/MakeConfig.h"
+#include "decoration/PenCanvas.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
@@ -163,6 +164,12 @@ void MakeLayer::showDefaultUnit() {
 void MakeLayer::showDefaultDecorationUnit() {
     eatLayer_ = EatScribbleView::create();
     addChild(eatLayer_, kEatLayerZ);
+    pen_ = PenCanvas::create();
+    pen_->setLineStarted([this](int id) {
+        RefPtr<PenCanvas> pen(pen_);
+        history_.record(UndoHistory::Change::PenLine, [pen, id] { pen->removeLine(id); });
+    });
+    eatLayer_->getShowLayer()->addChild(pen_, kPenZ);
 }
 
 CandyScribbleView* MakeLayer::addCoatingView(int z) {
@@ -196,6 +203,8 @@ void MakeLayer::updateUnit(const char* imageName) {
     }
     if (type == "frosting") {
         chooseFrosting(path);
+    } else if (type == "pen") {
+        choosePen(imageName ? imageName : "");
     } else if (type == "specialty") {
         addItem(path, this, kSpecialtyZ);
     } else if (eatLayer_) {
@@ -218,7 +227,39 @@ void MakeLayer::setPreviewPicture(const std::string& picture) {
     frosting_->setOpacity(picture.empty() ? 255 : kPreviewOpacity);
 }
 
+void MakeLayer::choosePen(const std::string& name) {
+    float width = PenCanvas::widthOf(name);
+    if (!pen_ || width <= 0)
+        return;
+    penChosen_ = true;
+    pen_->setWidth(width);  // drawing starts once decorating goes on (openTool)
+}
+
+void MakeLayer::openTool() {
+    if (penChosen_ && pen_) {
+        pen_->open(pen_->getWidth(), *FrostingColours::tintOf(penColour_));
+        return;
+    }
+    if (scribbleLayer_)
+        scribbleLayer_->openScribble();
+}
+
+void MakeLayer::choosePenColour(int index) {
+    if (!FrostingColours::tintOf(index) || index == penColour_ || !pen_)
+        return;
+    int previous = penColour_;
+    auto apply = [this](int colour) {
+        penColour_ = colour;
+        pen_->setColour(*FrostingColours::tintOf(colour));
+    };
+    apply(index);
+    history_.record(UndoHistory::Change::Colour, [apply, previous] { apply(previous); });
+}
+
 void MakeLayer::chooseFrosting(const std::string& path) {
+    penChosen_ = false;
+    if (pen_)
+        pen_->close();
     // The coat painted so far leaves the cupcake but is kept, to come back on undo.
     RefPtr<CandyScribbleView> previous(scribbleLayer_);
     int previousZ = previous ? previous->getLocalZOrder() : kFirstCoatingZ;
@@ -265,11 +306,17 @@ bool MakeLayer::hasPaintableCoat() const {
 }
 
 int MakeLayer::getColour() const {
+    if (penChosen_)
+        return penColour_;
     return hasPaintableCoat() ? FrostingColours::indexOf(scribbleLayer_->getTint())
                               : FrostingColours::kOwn;
 }
 
 void MakeLayer::chooseColour(int index) {
+    if (penChosen_) {
+        choosePenColour(index);
+        return;
+    }
     if (!hasPaintableCoat() || index == getColour())
         return;
     RefPtr<CandyScribbleView> coat(scribbleLayer_);
@@ -388,6 +435,12 @@ void MakeLayer::reset() {
     history_.clear();
     gestures_.clear();
     hideHandles();
+    penChosen_ = false;
+    penColour_ = kFirstPenColour;
+    if (pen_) {
+        pen_->close();
+        pen_->clear();
+    }
     previewPicture_.clear();
     if (background_)
         setBackgroundPicture(kDefaultBackground);
@@ -412,6 +465,8 @@ void MakeLayer::setPreviewVisible(bool visible) {
 
 void MakeLayer::unitShow() {
     forbidMove();
+    if (pen_)
+        pen_->close();
     if (scribbleLayer_)
         scribbleLayer_->forbidScribble();
     setPreviewVisible(false);
@@ -420,14 +475,15 @@ void MakeLayer::unitShow() {
 void MakeLayer::backToDecLayer() {
     resetEatNode();
     allowMove();
-    if (scribbleLayer_)
-        scribbleLayer_->openScribble();
+    openTool();
     setPreviewVisible(true);
 }
 
 void MakeLayer::inShareLayer() {
     if (scribbleLayer_)
         scribbleLayer_->forbidScribble();
+    if (pen_)
+        pen_->close();
     forbidMove();
     allowEat();
     setPreviewVisible(false);

@@ -20,6 +20,7 @@ class Touch;
 
 class CandyScribbleView;
 class ItemHandles;
+class PenCanvas;
 class EatScribbleView;
 
 // The cupcake being decorated and the picture behind it. The cake, its
@@ -54,6 +55,8 @@ class MakeLayer : public engine::Layer {
     static constexpr int kSpecialtyZ = 7;
     static constexpr int kParticleZ = 10;
     static constexpr int kHandlesZ = 20;
+    static constexpr int kFirstPenColour = 5;  // of FrostingColours: blue
+    static constexpr int kPenZ = 1;             // in the eat layer, under the items
     static constexpr engine::Vec2 kNewItemPosition{200, 300};
     static constexpr engine::Vec2 kCakePosition{320, 330};
     static constexpr engine::Vec2 kFrostingPosition{316, 512};
@@ -106,6 +109,10 @@ class MakeLayer : public engine::Layer {
     int getColour() const;
     // Whether a chosen frosting can be painted now.
     bool hasPaintableCoat() const;
+    // Whether the pen is the tool in hand (touches on the cupcake draw lines).
+    bool isPenChosen() const { return penChosen_; }
+    // The lines drawn with the pen (null before showDefaultDecorationUnit()).
+    PenCanvas* getPen() const { return pen_; }
     // The chosen frosting's picture ("" while none is chosen).
     const std::string& getFrostingPicture() const { return previewPicture_; }
 
@@ -148,6 +155,12 @@ class MakeLayer : public engine::Layer {
     void setPreviewPicture(const std::string& picture);
     // Replaces the current coating view with a new one painting `path`.
     void chooseFrosting(const std::string& path);
+    // Takes the pen of unit picture `name` in hand (a width of PenCanvas).
+    void choosePen(const std::string& name);
+    // Colour `index` for the pen's next lines (one undo step).
+    void choosePenColour(int index);
+    // Touches go to the tool in hand: the pen or the coat.
+    void openTool();
     // A finger down on `item` (or near it, as the second finger); whether it takes the touch.
     bool onItemTouched(engine::Sprite* item, engine::Touch* touch);
     // A finger up from `item`: with the last one, the drop, the pose's undo step, a tap's handles.
@@ -170,6 +183,9 @@ class MakeLayer : public engine::Layer {
     std::function<bool(const engine::Vec2&)> dropOffArea_;
     std::map<engine::Node*, ItemGesture> gestures_;  // the fingers on each held item
     ItemHandles* handles_ = nullptr;
+    PenCanvas* pen_ = nullptr;
+    bool penChosen_ = false;
+    int penColour_ = kFirstPenColour;
     std::string backgroundPicture_;
     std::string previewPicture_;  // "" while no frosting is chosen
 };

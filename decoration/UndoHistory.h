@@ -29,6 +29,7 @@ class UndoHistory {
         Frosting,
         Colour,
         Stroke,
+        PenLine,
     };
 
     static constexpr size_t kCopyLimit = 40;
