@@ -99,6 +99,13 @@ constexpr int kStrokeColour = 5;  // blue
 constexpr engine::Vec2 colourDot(int index) {
     return ColourRow::kFirstDot - engine::Vec2(0, ColourRow::kSpacing * static_cast<float>(index));
 }
+// Two pen lines across the cake's cup, clear of the sprinkles at
+// MakeLayer::kNewItemPosition: a slow one and a fast one.
+constexpr Stroke kPenLines[] = {
+    {MakeLayer::kCakePosition + engine::Vec2(-50, -80), MakeLayer::kCakePosition + engine::Vec2(130, -80)},
+    {MakeLayer::kCakePosition + engine::Vec2(-100, 50), MakeLayer::kCakePosition + engine::Vec2(100, -80)},
+};
+constexpr double kPenLineSeconds[] = {0.6, 0.1};
 // The specialty, once on the cupcake's top, pinched bigger and turned a little:
 // the first finger stays, the second moves out and up.
 constexpr engine::Vec2 kPinchCentre = kNewSpecialtyOntoCake.to;
@@ -168,6 +175,15 @@ constexpr engine::Vec2 typeIcon(int type) {
     return {TypeSelView::kTablePosition.x + (left + right) / 2,
             kDesignHeight + TypeSelView::kTablePosition.y + TypeSelView::kCellSize.height / 2};
 }
+
+// The strip's first five icons lie in its view; the pen's is reached by
+// dragging the strip to its end (kStripToEnd), where it lies at kPenIcon.
+constexpr int kTypesInView = 5;
+constexpr int kPenType = 5;
+constexpr Stroke kStripToEnd{typeIcon(3), typeIcon(0) - engine::Vec2(40, 0)};
+constexpr engine::Vec2 kPenIcon{TypeSelView::kTablePosition.x + TypeSelView::kTableSize.width -
+                                    TypeSelView::kCellSize.width / 2,
+                                typeIcon(0).y};
 
 // The open panel's unit frame `slot` of its first row.
 constexpr engine::Vec2 unitFrame(int slot) {

@@ -181,6 +181,17 @@ std::string tapType(const Edges& edges, int type) {
     return tap(edges.top(places::typeIcon(type))) + "wait 0.4\n";
 }
 
+// The pen, at the strip's end: the middle size, two lines, and the strip back.
+std::string penLines(const Edges& edges) {
+    places::Stroke toEnd{edges.top(places::kStripToEnd.from), edges.top(places::kStripToEnd.to)};
+    std::string script = drag(toEnd, 0.3) + "wait 1.2\n" + tap(edges.top(places::kPenIcon)) +
+                         "wait 0.4\n" + tap(places::unitFrame(1)) + "wait 0.5\n";
+    for (size_t i = 0; i < std::size(places::kPenLines); ++i)
+        script += drag(places::kPenLines[i], places::kPenLineSeconds[i]);
+    return script + "wait 0.3\nscreenshot decoration-pen\n" + drag({toEnd.to, toEnd.from}, 0.3) +
+           "wait 1.2\n";
+}
+
 // Decoration: a frosting painted with a few strokes, a specialty and a
 // sprinkle, the specialty dragged onto the cake, another background (taken
 // back with undo and chosen again), next.
@@ -202,6 +213,7 @@ std::string decoration(const Edges& edges) {
               "wait 0.3\nscreenshot decoration-sticker-dragged\n";
     script += pinch(places::kPinchStill, places::kPinchMoving) +
               "wait 0.3\nscreenshot decoration-sticker-pinched\n";
+    script += penLines(edges);
     script += tapType(edges, 4) + "screenshot decoration-background-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.
