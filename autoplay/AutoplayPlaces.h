@@ -13,6 +13,7 @@
 #include "screens/HomeLayer.h"
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
+#include "share/Celebration.h"
 #include "share/FavLayer.h"
 #include "share/ScaleScrollView.h"
 #include "ui/BaseLayer.h"
@@ -119,6 +120,14 @@ constexpr engine::Vec2 kBites[] = {
     kFrosting + engine::Vec2(64, 8),
     kFrosting + engine::Vec2(-66, -92),
 };
+// Bites row by row over the whole cupcake (the cake and its frosting), enough
+// for it to be all gone; then the celebration's play button in the middle.
+constexpr engine::Vec2 kAllGoneFrom{120, 120};
+constexpr engine::Vec2 kAllGoneTo{520, 670};
+constexpr engine::Vec2 kAllGoneStep{60, 55};
+constexpr engine::Vec2 kPlayAgain = Celebration::kPlayAt;
+constexpr float kPlayReach = 130;  // beyond the play button's half size, breathing included
+
 
 // The step screens' bar, at its place on a 2:3 window.
 constexpr float kBarButtonInset = BaseLayer::kButtonMargin + BaseLayer::kButtonSize / 2;

@@ -225,8 +225,8 @@ std::string decoration(const Edges& edges) {
 // Share: three bites, added to the favorites twice (yes, then ok), back to
 // decorating with the last-page button.
 std::string share(const Edges& edges) {
-    std::string script = "# share\nscreenshot share\n" + tap(places::kBites[0]) + "wait 0.3\n" +
-                         tap(places::kBites[1]) + "wait 0.3\n" + tap(places::kBites[2]) +
+    std::string script = "# share\nscreenshot share\n" + tap(places::kBites[0]) +
+                         "wait 0.9\nscreenshot share-tasting\n" + tap(places::kBites[1]) + "wait 0.3\n" + tap(places::kBites[2]) +
                          "wait 0.5\nscreenshot share-bitten\n";
     const engine::Vec2 favorite = edges.bottomRight(places::kFavoriteButton);
     script += press(favorite) + "screenshot share-favorite-question\n";
@@ -238,11 +238,31 @@ std::string share(const Edges& edges) {
            "wait 0.5\nscreenshot decoration-again\n";
 }
 
-// Home with the back key (yes, then the overlay), and the gallery with the
-// two favorites: the strip dragged to the second one, which is deleted.
+// The share screen once more: the whole cupcake bitten away, "All gone!", and
+// its play button home through the overlay.
+std::string allGone(const Edges& edges) {
+    std::string script = "# all gone\n" + pressNext(edges) + "wait 4.5\n";
+    // The middle first: the play button shows there once the cupcake is gone,
+    // and no later bite may press it.
+    const engine::Vec2 play = places::kPlayAgain;
+    auto underPlay = [play](engine::Vec2 at) {
+        return std::fabs(at.x - play.x) <= places::kPlayReach &&
+               std::fabs(at.y - play.y) <= places::kPlayReach;
+    };
+    for (bool middle : {true, false})
+        for (float y = places::kAllGoneFrom.y; y <= places::kAllGoneTo.y; y += places::kAllGoneStep.y)
+            for (float x = places::kAllGoneFrom.x; x <= places::kAllGoneTo.x;
+                 x += places::kAllGoneStep.x)
+                if (underPlay({x, y}) == middle)
+                    script += tap({x, y});
+    return script + "wait 0.8\nscreenshot share-all-gone\n" + tap(places::kPlayAgain) +
+           "wait 4.5\n";
+}
+
+// The gallery with the two favorites: the strip dragged to the second one,
+// which is deleted.
 std::string favoritesGallery() {
-    return "# the favorites gallery\nkey back\nwait 0.5\n" + tap(places::kDialogYes) +
-           "wait 4.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
+    return "# the favorites gallery\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
            drag(places::kGalleryToSecond, 0.4) + "wait 0.8\nscreenshot favorites-dragged\n" +
            tap(places::kDeleteFavorite) + "wait 0.5\nscreenshot favorites-delete-question\n" +
            tap(places::kDialogYes) + "wait 0.8\nscreenshot favorites-deleted\n";
@@ -253,7 +273,7 @@ std::string favoritesGallery() {
 std::string autoplayScript(int flavor, int windowWidth, int windowHeight) {
     Edges edges(windowWidth, windowHeight);
     return frontScreens() + flavorPick(flavor) + bakingChain(edges) + decoration(edges) +
-           share(edges) + favoritesGallery() + "screenshot last\nquit\n";
+           share(edges) + allGone(edges) + favoritesGallery() + "screenshot last\nquit\n";
 }
 
 std::string autoplayScriptUntil(int flavor, const std::string& screenshot, int windowWidth,

@@ -71,7 +71,7 @@ void Celebration::allGone() {
     cheer();
     Button* play = Button::create(kPlayPicture, "", "");
     play->setFallbackSize({kPlaySize, kPlaySize});
-    play->setPosition(VisibleRect::getPosition(320, 480));
+    play->setPosition(VisibleRect::getPosition(kPlayAt.x, kPlayAt.y));
     play->setTouchCallback([this](Ref*, TouchEventType type) {
         if (type == TouchEventType::Ended && play_)
             play_();

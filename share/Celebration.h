@@ -31,6 +31,7 @@ class Celebration : public engine::Node {
     static constexpr int kPlayTag = 3;
     // Where the mascot stands to taste (design units), and how big it is.
     static constexpr engine::Vec2 kMascotAt{548, 420};
+    static constexpr engine::Vec2 kPlayAt{320, 480};  // the play button, design units
     static constexpr float kMascotScale = 0.3f;
     static constexpr float kWalkInSeconds = 0.6f;
     // The cupcake is all gone once less than this part of it is left.
