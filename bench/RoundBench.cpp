@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "autoplay/AutoplayPlan.h"
 #include "engine/app/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "flow/AppDelegate.h"
 #include "host/Host.h"
 #include "host/Options.h"
 #include "host/Script.h"

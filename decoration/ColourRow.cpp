@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SoundEffect.h"
+#include "core/SoundEffect.h"
 #include "decoration/FrostingColours.h"
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"

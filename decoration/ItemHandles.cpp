@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/SoundEffect.h"
+#include "core/SoundEffect.h"
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"

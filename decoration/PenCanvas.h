@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EffectLoop.h"
+#include "core/EffectLoop.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventListener.h"
 #include "engine/math/Color.h"

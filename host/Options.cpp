@@ -28,6 +28,9 @@ const std::vector<Flag>& flags() {
         {"every-frame", ValueKind::None, "",
          "headless: draw the window every frame, as a window does (default: only when a"
          " screenshot is taken)"},
+        {"paced", ValueKind::None, "",
+         "headless: hold the frames to the frame rate, in real time, as a window does"
+         " (default: as fast as they go)"},
         {"script", ValueKind::Path, "FILE", "play the timed input in FILE (default: none)"},
         {"trace", ValueKind::None, "",
          "print \"scene <ClassName>\" on every scene change (default: off)"},
@@ -129,6 +132,8 @@ void setSwitch(Options& options, std::string_view name) {
         options.headless = true;
     if (name == "every-frame")
         options.everyFrame = true;
+    if (name == "paced")
+        options.paced = true;
     if (name == "trace")
         options.trace = true;
     if (name == "fullscreen")

@@ -1,10 +1,10 @@
 #include "screens/FlavorPickLayer.h"
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -134,7 +134,7 @@ void FlavorPickLayer::tableCellTouchedWithTouch(TableView*, TableViewCell* cell,
         if (picture && picture->getBoundingBox().containsPoint(point)) {
             GameMaster::getInstance()->setFlavor(flavor);
             playEffect(kChooseSound);
-            GameMaster::getInstance()->goToMixLayer();
+            GameMaster::getInstance()->goToStepAfter("FlavorPickLayer");
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "share/Celebration.h"
 
-#include "app/SoundEffect.h"
-#include "app/VisibleRect.h"
-#include "app/Voice.h"
+#include "core/SoundEffect.h"
+#include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Armature.h"

@@ -1,9 +1,9 @@
 #include "share/ShareLayer.h"
 
-#include "app/GameMaster.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
-#include "app/Voice.h"
+#include "core/GameMaster.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -19,10 +19,10 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
-#include "app/SoundEffect.h"
+#include "core/SoundEffect.h"
 #include "share/Celebration.h"
 #include "share/FavManager.h"
-#include "utils/Scribble/EatScribbleView.h"
+#include "brush/EatScribbleView.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include "ui/TapSparkle.h"
 
 
-#include "app/SoundEffect.h"
+#include "core/SoundEffect.h"
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "share/ShareLayer.h"
 #include "tests/game/decoration/DecorationScreen.h"
-#include "utils/Scribble/CandyScribbleView.h"
+#include "brush/CandyScribbleView.h"
 
 using namespace engine;
 

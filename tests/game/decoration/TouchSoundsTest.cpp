@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AudioController.h"
+#include "core/AudioController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/DiskAudio.h"
 #include "ui/TapSparkle.h"
-#include "utils/Scribble/CandyScribbleView.h"
+#include "brush/CandyScribbleView.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Armature.h"
