@@ -30,7 +30,7 @@ class Celebration : public engine::Node {
     static constexpr int kMascotTag = 2;
     static constexpr int kPlayTag = 3;
     // Where the mascot stands to taste (design units), and how big it is.
-    static constexpr engine::Vec2 kMascotAt{548, 420};
+    static constexpr engine::Vec2 kMascotAt{548, 540};  // above the favorites button
     static constexpr engine::Vec2 kPlayAt{320, 480};  // the play button, design units
     static constexpr float kMascotScale = 0.3f;
     static constexpr float kWalkInSeconds = 0.6f;

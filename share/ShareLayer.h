@@ -28,7 +28,7 @@ class ShareLayer : public BaseLayer {
     static constexpr int kNotSavedTag = 107;  // the picture in the message of a failed save
     static constexpr int kBannerTag = 130;    // the banner at the top
     static constexpr int kCelebrationTag = 131;
-    static constexpr int kCelebrationZ = 100;  // over the buttons: the play button at the end
+    static constexpr int kCelebrationZ = 98;  // over the cupcake, under the bar's buttons (99)
 
     static engine::Scene* scene();
     static ShareLayer* create();
