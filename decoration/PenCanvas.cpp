@@ -177,3 +177,18 @@ void PenCanvas::clear() {
     sound_.stop();
     redraw();
 }
+
+std::vector<PenCanvas::Line> PenCanvas::takeLines() {
+    std::vector<Line> lines = std::move(lines_);
+    clear();
+    return lines;
+}
+
+void PenCanvas::putLines(std::vector<Line> lines) {
+    if (!lines.empty() && !ensureCanvas())
+        return;
+    lines_ = std::move(lines);
+    drawing_.clear();
+    sound_.stop();
+    redraw();
+}

@@ -34,6 +34,14 @@ class PenCanvas : public engine::Node {
     // The width of pen unit picture `name` ("pen_small.png" ...; 0 for another name).
     static float widthOf(const std::string& name);
 
+    // A line as drawn: its colour, width and points (design coordinates).
+    struct Line {
+        int id = 0;
+        engine::Color3B colour;
+        float width = 0;
+        std::vector<engine::Vec2> points;
+    };
+
     static PenCanvas* create();
     bool init() override;
     void onExit() override;
@@ -54,17 +62,15 @@ class PenCanvas : public engine::Node {
     void removeLine(int id);
     // Takes every line away.
     void clear();
+    // Takes every line away and returns them, to be put back with putLines().
+    std::vector<Line> takeLines();
+    // Shows `lines` in place of the lines there are.
+    void putLines(std::vector<Line> lines);
     size_t lineCount() const { return lines_.size(); }
     // The canvas the lines are in (null before the first line).
     engine::RenderTarget* getCanvas() const { return canvas_.get(); }
 
   private:
-    struct Line {
-        int id = 0;
-        engine::Color3B colour;
-        float width = 0;
-        std::vector<engine::Vec2> points;  // design coordinates
-    };
     bool touchBegan(engine::Touch* touch);
     void touchMoved(engine::Touch* touch);
     void touchEnded(engine::Touch* touch);

@@ -30,6 +30,7 @@ class UndoHistory {
         Colour,
         Stroke,
         PenLine,
+        Reset,
     };
 
     static constexpr size_t kCopyLimit = 40;

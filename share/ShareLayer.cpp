@@ -130,6 +130,17 @@ void ShareLayer::onEnterTransitionDidFinish() {
     homeBtn_->setVisible(true);
     Voice::say(texts::kBanner);
     celebration_->cheer();
+    // Unless the child has started already, or a question is open.
+    scheduleOnce(
+        [this](float) {
+            if (getTag() == kBannerUpTag && !getChildByTag(kDialogTag))
+                Voice::say(texts::kBiteLine);
+        },
+        kBiteLineDelay, "biteLine");
+}
+
+void ShareLayer::showStepHelp() {
+    Voice::say(texts::kBiteLine);
 }
 
 void ShareLayer::favBtnClicked() {
