@@ -160,7 +160,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
         EventTouch event(TouchPhase::Began);
         event.setCurrentTarget(listener->node_);
         bool claimed = listener->onTouchBegan(touch.get(), &event);
-        claimedBefore = claimedBefore || claimed;
+        // Fixed-priority listeners watch touches; nodes stand for what lies under the finger.
+        claimedBefore = claimedBefore || (claimed && listener->node_);
         if (claimed && listener->registered_)
             listener->claimed_.insert(id);
         if ((claimed && listener->swallow_) || event.isStopped())

@@ -52,7 +52,8 @@ class EventListenerTouchOneByOne : public EventListener {
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
     // A listener for touches that land on nothing: it is offered a touch only
-    // when no listener tried before it claimed that touch (default false).
+    // when no listener of a node claimed it before (listeners of a fixed
+    // priority, which watch touches, do not count; default false).
     void setUnclaimedOnly(bool unclaimedOnly) { unclaimedOnly_ = unclaimedOnly; }
     bool isUnclaimedOnly() const { return unclaimedOnly_; }
     EventListenerTouchOneByOne* clone() const override;

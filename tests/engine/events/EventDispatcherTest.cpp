@@ -80,11 +80,15 @@ TEST_F(EventDispatcherTest, OnlyClaimersHearMovesAndEnds) {
 }
 
 // A listener for touches that land on nothing hears a touch only when no
-// listener before it claimed it, swallowing or not; its clone keeps that.
+// node's listener claimed it, swallowing or not (a fixed-priority one that
+// watches every touch does not count); its clone keeps that.
 TEST_F(EventDispatcherTest, AnUnclaimedOnlyListenerHearsWhatNobodyClaimed) {
     Node* node = Node::create();
     scene_->addChild(node);
     EventListenerTouchOneByOne* keeper = listen(node, "keeper", true, false);
+    auto* watcher = EventListenerTouchOneByOne::create();
+    watcher->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher()->addEventListenerWithFixedPriority(watcher, -5);
     auto* nothing = EventListenerTouchOneByOne::create();
     nothing->setUnclaimedOnly(true);
     nothing->onTouchBegan = [this](Touch*, Event*) {
