@@ -41,6 +41,8 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr int kColourRowTag = 213;      // the colour dots beside a paintable frosting
     static constexpr int kColourRowZ = 50;
 
+    // A new decoration screen; while the screens are built again for a new shape
+    // (GameMaster::isRebuilding), it takes over the cupcake of the one it replaces.
     static engine::Scene* scene();
     static DecorationLayer* create();
     bool init() override;
