@@ -58,6 +58,8 @@ MakeConfig::Placement MakeConfig::getTypePlacement() const {
         return Placement::Coat;
     if (name == "kept")
         return Placement::Kept;
+    if (name == "pen")
+        return Placement::Pen;
     return Placement::Bitten;
 }
 

@@ -45,6 +45,7 @@ class MakeConfig {
         Coat,        // "coat": a frosting painted on with a finger
         Kept,        // "kept": an item over the cupcake that bites leave alone
         Bitten,      // "bitten" (also without the key): an item that bites take away
+        Pen,         // "pen": a size of the drawing pen, for lines that bites take away
     };
     Placement getTypePlacement() const;
     // The key of the units' icon names for the current type: its entry's

@@ -74,7 +74,7 @@ TEST(CatalogueFilesTest, TypesComeInOrderWithBothIconLooks) {
     const std::vector<Type> types = catalogueTypes();
     ASSERT_GE(types.size(), 5u);
     EXPECT_EQ(types.front().name, "frosting");  // the first the strip offers: paint first
-    const std::set<std::string> placements = {"background", "coat", "kept", "bitten", ""};
+    const std::set<std::string> placements = {"background", "coat", "kept", "bitten", "pen", ""};
     PlistValue root = readBuiltPlist("MakeTypesConfig.plist");
     for (size_t i = 0; i < types.size(); ++i) {
         const PlistValue& type = root.get("ALLTypes")->items[i];
@@ -96,7 +96,8 @@ TEST(CatalogueFilesTest, EveryUnitHasItsIconAndPicture) {
         const std::string& type = catalogued.name;
         const PlistValue* units = root.get(type);
         ASSERT_NE(units, nullptr) << "no units for " << type;
-        EXPECT_GE(units->items.size(), 8u) << type;  // two full rows of the panel
+        // Two full rows of the panel; the pen's units are its three sizes.
+        EXPECT_GE(units->items.size(), catalogued.placement == "pen" ? 3u : 8u) << type;
         for (const PlistValue& unit : units->items) {
             std::string icon = text(unit.get(catalogued.iconKey));
             std::string image = text(unit.get("ImageName"));
@@ -112,6 +113,8 @@ TEST(CatalogueFilesTest, EveryUnitHasItsIconAndPicture) {
             } else if (catalogued.placement == "coat") {
                 EXPECT_GT(picture.width, picture.height) << image << " is not a coat for the top";
                 EXPECT_LE(picture.width, 400) << image << " is wider than the cupcake";
+            } else if (catalogued.placement == "pen") {
+                EXPECT_EQ(picture.width, picture.height) << image << " is not a round dab";
             } else {
                 int longest = std::max(picture.width, picture.height);
                 EXPECT_GE(longest, 80) << image << " is too small a sticker";
