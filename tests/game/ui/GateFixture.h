@@ -13,6 +13,10 @@
 // the question's words and tap the keys they name.
 class GateFixture : public testsupport::HeadlessGame {
   protected:
+    void SetUp() override {
+        testsupport::HeadlessGame::SetUp();
+        ParentalGate::forgetFailedOpenings();  // no rest left over from another test
+    }
     // Taps the middle of `node`.
     ParentalGate* gate() const {
         engine::Scene* scene = director()->getRunningScene();
