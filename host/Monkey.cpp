@@ -24,13 +24,28 @@ struct Point {
 };
 
 // A screen the monkey starts on: where autoplay has brought the round when it
-// takes the screenshot `reachedAt` ("" = at once), and the places a child
-// would touch there, in design coordinates of a 2:3 window (the autoplay's).
+// takes the screenshot `reachedAt` ("" = at once), then the script `then`,
+// and the places a child would touch there, in design coordinates of a 2:3
+// window (the autoplay's).
 struct Screen {
     const char* name;
     const char* reachedAt;
     std::vector<Point> spots;
+    std::string then = "";
 };
+
+#ifdef CK_TEST_HOOKS
+// From home to the grown-ups' corner: the padlock held, the gate passed by the
+// test hook (a child cannot answer it).
+std::string intoGrownUpsCorner() {
+    char lines[160];
+    std::snprintf(lines, sizeof lines,
+                  "down %.1f %.1f 1\nwait %.1f\nup %.1f %.1f 1\nwait 0.3\nanswer-gate\nwait 0.3\n",
+                  places::kPadlock.x, places::kPadlock.y, HomeLayer::kGrownUpsHold + 0.3,
+                  places::kPadlock.x, places::kPadlock.y);
+    return lines;
+}
+#endif
 
 // The step screens' button bar: next, reset or favorites, last page, home;
 // and the yes, ok and no of a dialog.
@@ -82,6 +97,14 @@ const std::vector<Screen>& screens() {
          "share",
          {places::kBites[0], places::kBites[1], places::kBites[2], places::kFavoriteButton,
           places::kLastPage}},
+#ifdef CK_TEST_HOOKS
+        {"GrownUpsLayer",
+         "home",
+         {places::kMusicSlider, places::kEffectsSlider, places::kKioskSwitch,
+          places::kSaveAllPictures, places::kDeleteAllPictures, places::kLastPage,
+          places::kPadlock},
+         intoGrownUpsCorner()},
+#endif
     };
     return all;
 }
@@ -128,7 +151,7 @@ std::string prefixFor(const Screen& screen, int flavor) {
             prefix += line;
         start = end + 1;
     }
-    return prefix;
+    return prefix + screen.then;
 }
 
 // Writes random events into a script; counts them.
