@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "share/FavExport.h"
 #include "share/FavManager.h"
 
 using namespace engine;
@@ -40,7 +41,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60);
     FavManager::getInstance()->init();
+    if (FavExport::kAvailable) {
+        // A copy into Pictures cut off by a kill left its temporary file there.
+        std::string pictures = FavExport::picturesFolder();
+        if (int removed = FavExport::removeLeftovers(pictures))
+            log("main: removed %d unfinished picture copies from %s", removed, pictures.c_str());
+    }
     AudioController::getInstance()->init();
+    KioskMode::getInstance()->init();
     KioskMode::getInstance()->apply();
     AdsManager::getInstance()->preloadAllAds();
     GameMaster::getInstance()->goToLoadingPage();
