@@ -20,6 +20,7 @@
 #include "engine/storage/FileSystem.h"
 #include "share/FavExport.h"
 #include "share/FavManager.h"
+#include "share/SaveAllPictures.h"
 #include "ui/VolumeSlider.h"
 
 using namespace engine;
@@ -28,7 +29,8 @@ namespace {
 constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
 constexpr intptr_t kDeleteQuestion = 107;
 const Color3B kInk{90, 56, 37};
-constexpr float kRowLeft = 80, kControlX = 440;
+constexpr float kProgressWidth = 400, kProgressHeight = 14;
+constexpr float kRowLeft = 80;
 
 const char* const kLicences = "Cupcake Kitchen " CK_VERSION
                               "\n"
@@ -56,6 +58,10 @@ bool GrownUpsLayer::init() {
     addChild(card);
     addTexts();
     addControls();
+    addProgressBar();
+    saving_ = SaveAllPictures::getInstance()->isRunning();
+    showProgress();
+    schedule([this](float) { showProgress(); }, 0, "progress");
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event*) {
@@ -64,6 +70,11 @@ bool GrownUpsLayer::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           this);
     return true;
+}
+
+void GrownUpsLayer::onExit() {
+    AudioController::getInstance()->storeVolumes();
+    Layer::onExit();
 }
 
 void GrownUpsLayer::addTexts() {
@@ -96,24 +107,25 @@ void GrownUpsLayer::addRowTitle(const char* text, float y) {
 
 void GrownUpsLayer::addControls() {
     AudioController* audio = AudioController::getInstance();
-    VolumeSlider* music = VolumeSlider::create(audio->getMusicVolume(), [](float value) {
-        AudioController::getInstance()->setMusicVolume(value);
-    });
-    music->setPosition(VisibleRect::getPosition(kControlX, 705));
+    auto store = [] { AudioController::getInstance()->storeVolumes(); };
+    VolumeSlider* music = VolumeSlider::create(
+        audio->getMusicVolume(),
+        [](float value) { AudioController::getInstance()->previewMusicVolume(value); }, store);
+    music->setPosition(VisibleRect::getPosition(kMusicAt.x, kMusicAt.y));
     addChild(music, 2, kMusicTag);
-    VolumeSlider* effects = VolumeSlider::create(audio->getEffectsVolume(), [](float value) {
-        AudioController::getInstance()->setEffectsVolume(value);
-    });
-    effects->setPosition(VisibleRect::getPosition(kControlX, 620));
+    VolumeSlider* effects = VolumeSlider::create(
+        audio->getEffectsVolume(),
+        [](float value) { AudioController::getInstance()->previewEffectsVolume(value); }, store);
+    effects->setPosition(VisibleRect::getPosition(kEffectsAt.x, kEffectsAt.y));
     addChild(effects, 2, kEffectsTag);
 
-    addButton("grownups/switch_off.png", VisibleRect::getPosition(470, 535), kKioskTag);
+    addButton("grownups/switch_off.png", VisibleRect::getPosition(kKioskAt.x, kKioskAt.y), kKioskTag);
     showKioskSwitch();
     if (FavExport::kAvailable) {
-        addButton("grownups/button.png", VisibleRect::getPosition(320, 445), kExportTag,
+        addButton("grownups/button.png", VisibleRect::getPosition(kExportAt.x, kExportAt.y), kExportTag,
                   "Save all pictures");
     }
-    addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,
+    addButton("grownups/button_danger.png", VisibleRect::getPosition(kDeleteAt.x, kDeleteAt.y), kDeleteTag,
               "Delete all pictures");
 
     Button* back =
@@ -167,13 +179,36 @@ void GrownUpsLayer::showKioskSwitch() {
 }
 
 void GrownUpsLayer::exportAll() {
-    int copied = FavExport::exportAllFavorites();
-    std::string folder = FavExport::picturesFolder();
-    if (copied == 0)
-        showStatus("No pictures were saved.");
-    else
-        showStatus(std::to_string(copied) + (copied == 1 ? " picture" : " pictures") +
-                   " saved in " + folder);
+    SaveAllPictures* run = SaveAllPictures::getInstance();
+    if (run->isRunning())
+        return;
+    run->start();
+    saving_ = run->isRunning();
+    showStatus(run->notice());
+    showProgress();
+}
+
+void GrownUpsLayer::addProgressBar() {
+    progress_ = ColorLayer::create({255, 244, 232, 255}, kProgressWidth, kProgressHeight);
+    progress_->setPosition(VisibleRect::getPosition(320 - kProgressWidth / 2, 312));
+    progressFill_ = ColorLayer::create({236, 120, 150, 255}, 0, kProgressHeight);
+    progress_->addChild(progressFill_);
+    addChild(progress_, 1, kProgressTag);
+}
+
+// Every frame: the bar and the count while pictures are being saved, and the
+// notice of how many were saved once the run ends.
+void GrownUpsLayer::showProgress() {
+    SaveAllPictures* run = SaveAllPictures::getInstance();
+    bool running = run->isRunning();
+    progress_->setVisible(running);
+    if (running) {
+        float part = run->total() ? static_cast<float>(run->done()) / run->total() : 0;
+        progressFill_->setContentSize({kProgressWidth * part, kProgressHeight});
+    }
+    if (running || saving_)
+        showStatus(run->notice());
+    saving_ = running;
 }
 
 void GrownUpsLayer::askToDeleteAll() {
