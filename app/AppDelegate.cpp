@@ -11,6 +11,7 @@
 #include "platform/AdsManager.h"
 #include "share/FavExport.h"
 #include "share/FavManager.h"
+#include "share/SaveAllPictures.h"
 
 using namespace engine;
 
@@ -40,15 +41,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Size real = VisibleRect::getRealDesignSize();
     view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60);
+    // Every store declares the kinds of its settings before any is read: a
+    // damaged file is then set aside before anything acted on it.
     FavManager::getInstance()->init();
+    SaveAllPictures::getInstance()->init();
+    KioskMode::getInstance()->init();
+    AudioController::getInstance()->init();
     if (FavExport::kAvailable) {
         // A copy into Pictures cut off by a kill left its temporary file there.
         std::string pictures = FavExport::picturesFolder();
         if (int removed = FavExport::removeLeftovers(pictures))
             log("main: removed %d unfinished picture copies from %s", removed, pictures.c_str());
     }
-    AudioController::getInstance()->init();
-    KioskMode::getInstance()->init();
     KioskMode::getInstance()->apply();
     AdsManager::getInstance()->preloadAllAds();
     GameMaster::getInstance()->goToLoadingPage();

@@ -35,6 +35,10 @@ SaveAllPictures* SaveAllPictures::getInstance() {
     return instance;
 }
 
+void SaveAllPictures::init() {
+    settings()->expectKind(kSavedUpTo, engine::Settings::Kind::Number);
+}
+
 bool SaveAllPictures::isRunning() const {
     // A run whose reports were dropped (the frame loop was torn down) is over.
     engine::BackgroundWork* worker = engine::Director::getInstance()->getBackgroundWork();
@@ -44,7 +48,6 @@ bool SaveAllPictures::isRunning() const {
 void SaveAllPictures::start() {
     if (isRunning())
         return;
-    settings()->expectKind(kSavedUpTo, engine::Settings::Kind::Number);
     savedUpTo_ = settings()->getIntegerForKey(kSavedUpTo, -1);
     total_ = done_ = saved_ = notSaved_ = 0;
     blocked_ = false;

@@ -13,6 +13,9 @@ class SaveAllPictures {
   public:
     static SaveAllPictures* getInstance();
 
+    // Declares the stored mark a number (at launch, before it is read).
+    void init();
+
     // Starts a run unless one is under way. With nothing new to save it ends
     // at once, and notice() says so.
     void start();
