@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -138,9 +138,25 @@ std::string exportPicture(const std::string& source, const std::string& folder) 
 }
 
 bool isLeftoverName(const std::string& fileName) {
-    static const std::regex pattern(
-        R"(Cupcake Kitchen [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{1,4}\.png\.tmp-[A-Za-z0-9]{6})");
-    return std::regex_match(fileName, pattern);
+    // "Cupcake Kitchen " yyyy "-" mm "-" dd " " n ".png.tmp-" XXXXXX, n of 1 to 4 digits.
+    size_t at = 0;
+    auto literal = [&](const char* text) {
+        size_t length = std::strlen(text);
+        bool found = fileName.compare(at, length, text) == 0;
+        at += found ? length : 0;
+        return found;
+    };
+    auto run = [&](size_t least, size_t most, int (*kind)(int)) {
+        size_t start = at;
+        while (at < fileName.size() && at - start < most &&
+               kind(static_cast<unsigned char>(fileName[at])))
+            ++at;
+        return at - start >= least;
+    };
+    return literal("Cupcake Kitchen ") && run(4, 4, isdigit) && literal("-") &&
+           run(2, 2, isdigit) && literal("-") && run(2, 2, isdigit) && literal(" ") &&
+           run(1, 4, isdigit) && literal(".png.tmp-") && run(6, 6, isalnum) &&
+           at == fileName.size();
 }
 
 int removeLeftovers(const std::string& folder) {
