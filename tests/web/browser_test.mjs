@@ -57,7 +57,8 @@ async function checkOfflineStoreAndFraming(page, game, address) {
   for (const visit of visits)
     await game.open(`${address}${visit}`);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await game.wait(1);  // the refreshes behind the answers are stored
+  // The refreshes behind the answers are stored (network time, not game time).
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1500)));
   const stores = await storeNames();
   check(stores.length === 1 && /^cupcake-kitchen-[0-9a-f]{16}$/.test(stores[0]),
     `the offline stores after five addresses: ${stores.join(' ')}`);
