@@ -26,15 +26,23 @@ struct Point {
 // A screen the monkey starts on: where autoplay has brought the round when it
 // takes the screenshot `reachedAt` ("" = at once), then the script `then`,
 // and the places a child would touch there, in design coordinates of a 2:3
-// window (the autoplay's).
+// window (the autoplay's). `now and then` is played now and then among the
+// random events (three events), to come back to a screen that is easily left.
 struct Screen {
     const char* name;
     const char* reachedAt;
     std::vector<Point> spots;
     std::string then = "";
+    std::string nowAndThen = "";
 };
 
 #ifdef CK_TEST_HOOKS
+std::string tapAt(Point p) {
+    char line[48];
+    std::snprintf(line, sizeof line, "tap %.1f %.1f\n", p.x, p.y);
+    return line;
+}
+
 // From home to the grown-ups' corner: the padlock held, the gate passed by the
 // test hook (a child cannot answer it).
 std::string intoGrownUpsCorner() {
@@ -98,11 +106,13 @@ const std::vector<Screen>& screens() {
          {places::kBites[0], places::kBites[1], places::kBites[2], places::kFavoriteButton,
           places::kLastPage}},
 #ifdef CK_TEST_HOOKS
+        // After the round, with a favorite left to save, back home from the gallery.
         {"GrownUpsLayer",
-         "home",
+         "favorites-deleted",
          {places::kMusicSlider, places::kEffectsSlider, places::kKioskSwitch,
-          places::kSaveAllPictures, places::kDeleteAllPictures, places::kLastPage,
-          places::kPadlock},
+          places::kSaveAllPictures, places::kDeleteAllPictures},
+         "# home, then the grown-ups' corner\n" + tapAt(places::kGalleryBack) + "wait 1\n" +
+             intoGrownUpsCorner(),
          intoGrownUpsCorner()},
 #endif
     };
@@ -185,6 +195,11 @@ class Monkey {
     float pause() { return dice_.chance(70) ? dice_.between(0.02f, 0.2f) : dice_.between(0.2f, 1); }
 
     void oneMove(std::string& script) {
+        if (!screen_.nowAndThen.empty() && dice_.chance(3)) {
+            script += screen_.nowAndThen;
+            events_ += 3;
+            return;
+        }
         int roll = dice_.below(100);
         if (roll < 40) {
             Point p = spot();
