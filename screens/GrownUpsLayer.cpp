@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
 constexpr intptr_t kDeleteQuestion = 107;
 const Color3B kInk{90, 56, 37};
-constexpr float kProgressWidth = 400, kProgressHeight = 14;
+constexpr float kProgressWidth = 400, kProgressHeight = 8;
 constexpr float kRowLeft = 80;
 
 const char* const kLicences = "Cupcake Kitchen " CK_VERSION
@@ -189,8 +189,9 @@ void GrownUpsLayer::exportAll() {
 }
 
 void GrownUpsLayer::addProgressBar() {
-    progress_ = ColorLayer::create({255, 244, 232, 255}, kProgressWidth, kProgressHeight);
-    progress_->setPosition(VisibleRect::getPosition(320 - kProgressWidth / 2, 312));
+    progress_ = ColorLayer::create({222, 200, 186, 255}, kProgressWidth, kProgressHeight);
+    // Between the delete button and a line of status.
+    progress_->setPosition(VisibleRect::getPosition(320 - kProgressWidth / 2, 297));
     progressFill_ = ColorLayer::create({236, 120, 150, 255}, 0, kProgressHeight);
     progress_->addChild(progressFill_);
     addChild(progress_, 1, kProgressTag);
