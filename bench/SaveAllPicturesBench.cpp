@@ -13,12 +13,12 @@
 #include <string>
 #include <thread>
 
-#include "app/AppDelegate.h"
-#include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Settings.h"
+#include "flow/AppDelegate.h"
 #include "screens/GrownUpsLayer.h"
 #include "share/FavManager.h"
 #include "share/SaveAllPictures.h"

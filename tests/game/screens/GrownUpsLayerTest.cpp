@@ -6,10 +6,9 @@
 #include <future>
 #include <optional>
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/KioskMode.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/BackgroundWork.h"
@@ -18,10 +17,11 @@
 #include "engine/events/Event.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
+#include "platform/KioskMode.h"
 #include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "share/FavManager.h"
-#include "tests/game/ui/GateFixture.h"
+#include "tests/game/platform/GateFixture.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/ScopedHome.h"
 #include "ui/Dialog.h"

@@ -1,0 +1,82 @@
+#include "flow/AppDelegate.h"
+
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/base/Log.h"
+#include "flow/GameRound.h"
+#include "platform/AdsLoadingLayer.h"
+#include "platform/AdsManager.h"
+#include "platform/KioskMode.h"
+#include "share/FavExport.h"
+#include "share/FavManager.h"
+#include "share/SaveAllPictures.h"
+
+using namespace engine;
+
+AppDelegate::AppDelegate() {
+    log("main: application object created");
+    GameMaster::getInstance()->setRound(&gameRound());
+}
+
+std::string AppDelegate::dataFolderName() const {
+    return "cupcake-kitchen";
+}
+
+Size AppDelegate::designSize() const {
+    return kDesignSize;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        View* view = View::create("My Game", designSize());
+        if (!view)
+            return false;
+        director->setOpenGLView(view);
+    }
+    View* view = director->getOpenGLView();
+    director->setDisplayStats(false);
+    VisibleRect::setupVisibleRect(view->getFrameSize(), designSize());
+    Size real = VisibleRect::getRealDesignSize();
+    view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
+    director->setAnimationInterval(1.0 / 60);
+    // Every store declares the kinds of its settings before any is read: a
+    // damaged file is then set aside before anything acted on it.
+    FavManager::getInstance()->init();
+    SaveAllPictures::getInstance()->init();
+    KioskMode::getInstance()->init();
+    AudioController::getInstance()->init();
+    if (FavExport::kAvailable) {
+        // A copy into Pictures cut off by a kill left its temporary file there.
+        std::string pictures = FavExport::picturesFolder();
+        if (int removed = FavExport::removeLeftovers(pictures))
+            log("main: removed %d unfinished picture copies from %s", removed, pictures.c_str());
+    }
+    KioskMode::getInstance()->apply();
+    AdsManager::getInstance()->preloadAllAds();
+    GameMaster::getInstance()->goToLoadingPage();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+}
+
+bool AppDelegate::applicationShouldClose() {
+    if (!KioskMode::getInstance()->isOn())
+        return true;
+    KioskMode::getInstance()->leaveGame();
+    return false;
+}
+
+void AppDelegate::startInKioskMode() {
+    KioskMode::getInstance()->startForThisRun();
+}
