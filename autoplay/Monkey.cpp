@@ -110,8 +110,8 @@ const std::vector<Screen>& screens() {
         // After the round, with a favorite left to save, back home from the gallery.
         {"GrownUpsLayer",
          "favorites-deleted",
-         {places::kMusicSlider, places::kEffectsSlider, places::kKioskSwitch,
-          places::kSaveAllPictures, places::kDeleteAllPictures},
+         {places::kMusicSlider, places::kEffectsSlider, places::kVoiceSlider,
+          places::kKioskSwitch, places::kSaveAllPictures, places::kDeleteAllPictures},
          "# home, then the grown-ups' corner\n" + tapAt(places::kGalleryBack) + "wait 1\n" +
              intoGrownUpsCorner(),
          intoGrownUpsCorner()},

@@ -11,6 +11,7 @@ constexpr const char* kFirstLaunch = "firstLaunchA";
 constexpr const char* kAudioStatus = "audioStatus";
 constexpr const char* kMusicVolume = "musicVolume";
 constexpr const char* kEffectsVolume = "effectsVolume";
+constexpr const char* kVoiceVolume = "voiceVolume";
 constexpr const char* kSoundOn = "start/btn_sound.png";
 constexpr const char* kSoundOff = "start/btn_sound_h.png";
 
@@ -39,7 +40,7 @@ void AudioController::checkFirstLaunch() {
 void AudioController::init() {
     for (const char* key : {kEverLaunch, kFirstLaunch, kAudioStatus})
         settings()->expectKind(key, engine::Settings::Kind::Bool);
-    for (const char* key : {kMusicVolume, kEffectsVolume})
+    for (const char* key : {kMusicVolume, kEffectsVolume, kVoiceVolume})
         settings()->expectKind(key, engine::Settings::Kind::Number);
     checkFirstLaunch();
     if (settings()->getBoolForKey(kFirstLaunch, false))
@@ -95,6 +96,7 @@ void AudioController::muteAudio(int channel) {
         return;
     audio()->setBackgroundMusicVolume(0);
     audio()->setEffectsVolume(0);
+    audio()->setSpeechVolume(0);
 }
 
 void AudioController::resumAudio(int channel) {
@@ -102,6 +104,7 @@ void AudioController::resumAudio(int channel) {
         return;
     audio()->setBackgroundMusicVolume(getMusicVolume());
     audio()->setEffectsVolume(getEffectsVolume());
+    audio()->setSpeechVolume(getVoiceVolume());
 }
 
 bool AudioController::isSoundOn() const {
@@ -118,6 +121,12 @@ float AudioController::getEffectsVolume() const {
     if (previewEffects_)
         return *previewEffects_;
     return std::clamp(settings()->getFloatForKey(kEffectsVolume, 1.0f), 0.f, 1.f);
+}
+
+float AudioController::getVoiceVolume() const {
+    if (previewVoice_)
+        return *previewVoice_;
+    return std::clamp(settings()->getFloatForKey(kVoiceVolume, 1.0f), 0.f, 1.f);
 }
 
 void AudioController::setMusicVolume(float volume) {
@@ -140,6 +149,11 @@ void AudioController::previewEffectsVolume(float volume) {
     applyVolumes();
 }
 
+void AudioController::previewVoiceVolume(float volume) {
+    previewVoice_ = std::clamp(volume, 0.f, 1.f);
+    applyVolumes();
+}
+
 void AudioController::storeVolumes() {
     auto store = [](const char* key, std::optional<float>& preview) {
         if (preview && (!settings()->hasKey(key) || settings()->getFloatForKey(key) != *preview))
@@ -148,9 +162,15 @@ void AudioController::storeVolumes() {
     };
     store(kMusicVolume, previewMusic_);
     store(kEffectsVolume, previewEffects_);
+    store(kVoiceVolume, previewVoice_);
 }
 
 void AudioController::applyVolumes() {
     if (isSoundOn())
         resumAudio(kAudioChannel);
+}
+
+void AudioController::setVoiceVolume(float volume) {
+    previewVoiceVolume(volume);
+    storeVolumes();
 }

@@ -82,9 +82,10 @@ void GrownUpsLayer::addTexts() {
     title->setColor(kInk);
     title->setPosition(VisibleRect::getPosition(320, 790));
     addChild(title, 1);
-    addRowTitle("Music", 705);
-    addRowTitle("Sound effects", 620);
-    addRowTitle("Kiosk mode", 535);
+    addRowTitle("Music", kMusicAt.y);
+    addRowTitle("Sound effects", kEffectsAt.y);
+    addRowTitle("Voice", kVoiceAt.y);
+    addRowTitle("Kiosk mode", kKioskAt.y);
 
     status_ = Label::createWithTTF("", kFont, 22, {480, 0}, TextHAlignment::Center);
     status_->setColor(kInk);
@@ -118,15 +119,21 @@ void GrownUpsLayer::addControls() {
         [](float value) { AudioController::getInstance()->previewEffectsVolume(value); }, store);
     effects->setPosition(VisibleRect::getPosition(kEffectsAt.x, kEffectsAt.y));
     addChild(effects, 2, kEffectsTag);
+    VolumeSlider* voice = VolumeSlider::create(
+        audio->getVoiceVolume(),
+        [](float value) { AudioController::getInstance()->previewVoiceVolume(value); }, store);
+    voice->setPosition(VisibleRect::getPosition(kVoiceAt.x, kVoiceAt.y));
+    addChild(voice, 2, kVoiceTag);
 
-    addButton("grownups/switch_off.png", VisibleRect::getPosition(kKioskAt.x, kKioskAt.y), kKioskTag);
+    addButton("grownups/switch_off.png", VisibleRect::getPosition(kKioskAt.x, kKioskAt.y),
+              kKioskTag);
     showKioskSwitch();
     if (FavExport::kAvailable) {
-        addButton("grownups/button.png", VisibleRect::getPosition(kExportAt.x, kExportAt.y), kExportTag,
-                  "Save all pictures");
+        addButton("grownups/button.png", VisibleRect::getPosition(kExportAt.x, kExportAt.y),
+                  kExportTag, "Save all pictures");
     }
-    addButton("grownups/button_danger.png", VisibleRect::getPosition(kDeleteAt.x, kDeleteAt.y), kDeleteTag,
-              "Delete all pictures");
+    addButton("grownups/button_danger.png", VisibleRect::getPosition(kDeleteAt.x, kDeleteAt.y),
+              kDeleteTag, "Delete all pictures");
 
     Button* back =
         addButton("start/btn_last.png",

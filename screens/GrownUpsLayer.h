@@ -26,13 +26,15 @@ class GrownUpsLayer : public engine::Layer, public DialogCallback {
     static constexpr int kMusicTag = 405;
     static constexpr int kEffectsTag = 406;
     static constexpr int kStatusTag = 407;
-    static constexpr int kProgressTag = 408;
+    static constexpr int kVoiceTag = 408;
+    static constexpr int kProgressTag = 409;
     static constexpr int kDialogTag = Dialog::kTag;
     // Where the controls stand, in design units.
-    static constexpr engine::Vec2 kMusicAt{440, 705};
-    static constexpr engine::Vec2 kEffectsAt{440, 620};
-    static constexpr engine::Vec2 kKioskAt{470, 535};
-    static constexpr engine::Vec2 kExportAt{320, 445};
+    static constexpr engine::Vec2 kMusicAt{440, 720};
+    static constexpr engine::Vec2 kEffectsAt{440, 650};
+    static constexpr engine::Vec2 kVoiceAt{440, 580};
+    static constexpr engine::Vec2 kKioskAt{470, 510};
+    static constexpr engine::Vec2 kExportAt{320, 438};
     static constexpr engine::Vec2 kDeleteAt{320, 350};
 
     static engine::Scene* scene();
