@@ -1,8 +1,9 @@
 // "Save all pictures" of the grown-ups' corner with N favorites of the size the
 // game saves, at 1080 x 1920: the corner stays on screen while the pictures are
 // copied into a fresh Pictures folder on the worker. Reports the slowest frame
-// of the run (slowest_frame_ms, which a child would feel as a stall), the
-// frames the run took and its time from the tap to the last copy (run_s).
+// of the run (slowest_frame_ms, which a child would feel as a stall) beside the
+// slowest of as many frames of the corner alone (idle_frame_ms), the frames the
+// run took and its time from the tap to the last copy (run_s).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void BM_SaveAllPictures(benchmark::State& state) {
     director->runWithScene(GrownUpsLayer::scene());
     director->mainLoop(1.f / 60);
     SaveAllPictures* run = SaveAllPictures::getInstance();
-    double slowest = 0, frames = 0, seconds = 0;
+    double slowest = 0, idle = 0, frames = 0, seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(folder / "home");
@@ -78,8 +79,17 @@ void BM_SaveAllPictures(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        for (int i = 0; i < frames; ++i) {
+            idle = std::max(idle, bench::millisecondsOf([director] {
+                                director->mainLoop(1.f / 60);
+                                bench::finishSetUp();
+                            }));
+        }
+        state.ResumeTiming();
     }
     state.counters["slowest_frame_ms"] = slowest;
+    state.counters["idle_frame_ms"] = idle;
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     state.counters["run_s"] = seconds / static_cast<double>(state.iterations());
     director->purge();
