@@ -2,7 +2,7 @@
 
 #include "core/AudioController.h"
 #include "core/GameMaster.h"
-#include "core/VisibleRect.h"
+#include "core/ScreenShape.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
@@ -37,17 +37,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
             return false;
         director->setOpenGLView(view);
     }
-    View* view = director->getOpenGLView();
     director->setDisplayStats(false);
-    VisibleRect::setupVisibleRect(view->getFrameSize(), designSize());
-    Size real = VisibleRect::getRealDesignSize();
-    view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
-    director->setAnimationInterval(1.0 / 60);
     // Every store declares the kinds of its settings before any is read: a
     // damaged file is then set aside before anything acted on it.
     FavManager::getInstance()->init();
     SaveAllPictures::getInstance()->init();
     KioskMode::getInstance()->init();
+    // Kiosk mode fills the screen first: the game is laid out for the window it has then.
+    KioskMode::getInstance()->apply();
+    ScreenShape::setUp(designSize());
+    director->setAnimationInterval(1.0 / 60);
     AudioController::getInstance()->init();
     if (FavExport::kAvailable) {
         // A copy into Pictures cut off by a kill left its temporary file there.
@@ -55,7 +54,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
         if (int removed = FavExport::removeLeftovers(pictures))
             log("main: removed %d unfinished picture copies from %s", removed, pictures.c_str());
     }
-    KioskMode::getInstance()->apply();
     AdsManager::getInstance()->preloadAllAds();
     GameMaster::getInstance()->goToLoadingPage();
     return true;
@@ -68,6 +66,10 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+}
+
+void AppDelegate::applicationDidChangeFrameSize() {
+    ScreenShape::follow();
 }
 
 bool AppDelegate::applicationShouldClose() {
