@@ -1,5 +1,7 @@
 #include "brush/EatScribbleView.h"
 
+#include <vector>
+
 #include "core/SoundEffect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -25,6 +27,15 @@ constexpr int kCanvasZ = 10;
 RefPtr<Touch>& soundedTouch() {
     static RefPtr<Touch> touch;
     return touch;
+}
+
+// The pixels of `canvas` that are not wholly transparent.
+size_t countOpaque(RenderTarget* canvas) {
+    std::vector<uint8_t> pixels = canvas->readPixels();
+    size_t opaque = 0;
+    for (size_t at = 3; at < pixels.size(); at += 4)
+        opaque += pixels[at] > 0;
+    return opaque;
 }
 
 void playBiteSoundOnce(Touch* touch) {
@@ -87,6 +98,7 @@ void EatScribbleView::allowEat() {
     canvas->end();
     renderer->flush();
 
+    opaqueAtStart_ = 0;  // counted on the first question: most screens never ask
     if (showLayer_)
         showLayer_->setVisible(false);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -117,11 +129,21 @@ bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     mask->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
 
     Renderer* renderer = Director::getInstance()->getRenderer();
+    if (bitten_ && opaqueAtStart_ == 0)
+        opaqueAtStart_ = countOpaque(eatCanvas_);  // before this bite's first stamp
     eatCanvas_->begin();
     mask->visit(renderer);
     eatCanvas_->end();
     renderer->flush();
+    if (bitten_)
+        bitten_();
     return true;
+}
+
+float EatScribbleView::leftUneaten() {
+    if (!eatCanvas_ || opaqueAtStart_ == 0)
+        return 1;
+    return static_cast<float>(countOpaque(eatCanvas_)) / static_cast<float>(opaqueAtStart_);
 }
 
 void EatScribbleView::touchMoved(Touch* /*touch*/, Event* /*event*/) {}
