@@ -10,6 +10,7 @@
 #include "flow/AppDelegate.h"
 #include "screens/BakeLayer.h"
 #include "screens/FlavorPickLayer.h"
+#include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
@@ -38,6 +39,16 @@ struct Stroke {
 constexpr engine::Vec2 kPlay = HomeLayer::kPlayAt;
 constexpr engine::Vec2 kFavorites = HomeLayer::kFavoritesAt;
 constexpr engine::Vec2 kSoundSwitch = HomeLayer::kSoundSwitchAt;
+constexpr engine::Vec2 kPadlock = HomeLayer::kGrownUpsAt;
+
+// The grown-ups' corner: the three volume sliders (the middle of each groove),
+// the kiosk switch and the two picture buttons.
+constexpr engine::Vec2 kMusicSlider = GrownUpsLayer::kMusicAt;
+constexpr engine::Vec2 kEffectsSlider = GrownUpsLayer::kEffectsAt;
+constexpr engine::Vec2 kVoiceSlider = GrownUpsLayer::kVoiceAt;
+constexpr engine::Vec2 kKioskSwitch = GrownUpsLayer::kKioskAt;
+constexpr engine::Vec2 kSaveAllPictures = GrownUpsLayer::kExportAt;
+constexpr engine::Vec2 kDeleteAllPictures = GrownUpsLayer::kDeleteAt;
 
 // The favorites gallery (it fills the design area): its delete button, the
 // frames on its strip, and a drag of the strip by a little more than one frame

@@ -113,7 +113,7 @@ const char* kindName(Settings::Kind kind) {
 bool holdsKind(const nlohmann::json& value, Settings::Kind kind) {
     switch (kind) {
         case Settings::Kind::Bool:
-            return value.is_boolean() || value.is_number();
+            return value.is_boolean() || (value.is_number() && (value == 0 || value == 1));
         case Settings::Kind::Number:
             return value.is_number();
         case Settings::Kind::String:

@@ -13,6 +13,10 @@
 // the question's words and tap the keys they name.
 class GateFixture : public testsupport::GameFixture {
   protected:
+    void SetUp() override {
+        testsupport::GameFixture::SetUp();
+        ParentalGate::forgetFailedOpenings();  // no rest left over from another test
+    }
     // Taps the middle of `node`.
     ParentalGate* gate() const {
         engine::Scene* scene = director()->getRunningScene();
