@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayPlan.h"
 #include "tests/e2e/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,17 @@ std::string assetsWithout(const std::string& folder, const std::vector<std::stri
     return copy.string();
 }
 
+// The screens a run's trace names, in order.
+std::vector<std::string> scenesIn(const std::string& output) {
+    std::vector<std::string> scenes;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("scene ", 0) == 0)
+            scenes.push_back(line.substr(6));
+    }
+    return scenes;
+}
+
 class DamagedAssets : public testing::TestWithParam<Damage> {};
 
 }  // namespace
@@ -59,9 +72,9 @@ TEST_P(DamagedAssets, TheRoundPlaysThrough) {
     e2e::Run run = e2e::runGame({"--autoplay", "--trace", "--assets", assets, "--screenshots",
                                  folder + "/shots", "--flavor", "4"});
     EXPECT_EQ(run.status, 0) << run.output;
-    // Autoplay ends back on the decoration screen after sharing.
-    EXPECT_NE(run.output.find("scene ShareLayer\nscene DecorationLayer"), std::string::npos)
-        << run.output;
+    // Every screen of the round shows, in its order (the warnings about what
+    // is missing come between the trace's lines).
+    EXPECT_EQ(scenesIn(run.output), autoplay::autoplayScenes()) << run.output;
     fs::remove_all(folder);
 }
 
