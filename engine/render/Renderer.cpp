@@ -128,6 +128,20 @@ std::optional<Rect> Renderer::boundsOfQuadsSince(size_t first) const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+void Renderer::dropQueuedSince(size_t first) {
+    if (first >= items_.size())
+        return;
+    size_t quads = quads_.size(), commands = commands_.size();
+    for (size_t i = first; i < items_.size(); ++i) {
+        size_t& count = items_[i].isCommand ? commands : quads;
+        count = std::min(count, items_[i].index);
+    }
+    stats_.quads -= static_cast<unsigned>(quads_.size() - quads);
+    items_.resize(first);
+    quads_.resize(quads);
+    commands_.resize(commands);
+}
+
 void Renderer::setProjection(const Mat4& projection) {
     queuedProjection_ = projection;
     addCommand([this, projection] {

@@ -67,6 +67,10 @@ class Renderer {
     // there are none); none when a command was queued among them or the queue
     // was drawn meanwhile, since their placement is then unknown.
     std::optional<Rect> boundsOfQuadsSince(size_t first) const;
+    // Forgets the quads and commands queued from item `first` on, undrawn (a node
+    // visited only to learn where it would draw). The projection in force is
+    // not restored: drop only what left it as it was.
+    void dropQueuedSince(size_t first);
 
     // Projection for the quads queued after this call.
     void setProjection(const Mat4& projection);
