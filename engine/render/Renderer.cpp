@@ -311,16 +311,16 @@ ProgramState* Renderer::programStateForBatch() {
 // --- 3. Frame set-up --------------------------------------------------------------------
 
 void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
-                          const Size& designSize) {
+                          const Size& designSize, unsigned framebuffer) {
     viewport_ = viewport;
     Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
     float pixelsPerPoint = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
-    addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint] {
-        DrawSurface window{0, viewport, pixelsPerPoint};
+    addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint, framebuffer] {
+        DrawSurface window{framebuffer, viewport, pixelsPerPoint};
         window.stencilUndefined = true;
         framebuffers_.reset(window);
         FramebufferStack::applyStencilTest(window);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, framebufferWidth, framebufferHeight);
         glClearColor(0, 0, 0, 1);

@@ -84,9 +84,10 @@ class Renderer {
     // Clears the colour of the whole framebuffer (`framebufferWidth` x
     // `framebufferHeight` pixels) to black, then sets `viewport` (pixels) and an
     // orthographic projection of `designSize` points. The stencil is cleared by
-    // the frame's first clipping level, if it has one.
+    // the frame's first clipping level, if it has one. The frame is drawn into
+    // `framebuffer` (GL name; 0, the default, is the window).
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
-                    const Size& designSize);
+                    const Size& designSize, unsigned framebuffer = 0);
     const Rect& getViewport() const { return viewport_; }
     // The framebuffers drawn into while the queue executes (window at the bottom,
     // canvases above it); only commands may use it.

@@ -222,8 +222,10 @@ TEST_F(EatScribbleViewTest, OneTouchBitesEveryViewBeneathItWithOneSound) {
     tap(320, 480);
     EXPECT_EQ(eatSounds(), 1);
     expectSnapshot(bitten(1));
-    EXPECT_EQ(eatCanvas(above)->readPixel(320, 480), kClear);
-    EXPECT_EQ(eatCanvas(above)->readPixel(320, 570), (Color4B{0, 0, 255, 255}));  // past the bite
+    // The blue square's canvas starts a clear pixel before it, at (219, 379).
+    EXPECT_EQ(eatCanvas(above)->readPixel(320 - 219, 480 - 379), kClear);
+    EXPECT_EQ(eatCanvas(above)->readPixel(320 - 219, 570 - 379),
+              (Color4B{0, 0, 255, 255}));  // past the bite
 }
 
 TEST_F(EatScribbleViewTest, AShowLayerThatDrawsNothingGetsNoCanvasButItsBitesSound) {
