@@ -118,7 +118,13 @@ void EatScribbleView::takeSnapshot(const Rect& area) {
     if (!canvas)
         return;  // the show layer stays: uneaten, but seen
     canvasOrigin_ = area.origin;
-    canvas->setPosition(area.origin + Vec2(area.size.width / 2, area.size.height / 2));
+    // Shown where a canvas of the whole area centred on it shows each pixel: a
+    // visible area of a fractional size puts that pixel grid half the fraction
+    // beyond the area's corner, and the screen's pixels stay as they were.
+    Size visible = Director::getInstance()->getVisibleSize();
+    Vec2 grid((visible.width - visibleArea_.size.width) / 2,
+              (visible.height - visibleArea_.size.height) / 2);
+    canvas->setPosition(area.origin + grid + Vec2(area.size.width / 2, area.size.height / 2));
     canvasHolder_->addChild(canvas, kCanvasZ, kCanvasTag);
     eatCanvas_ = canvas;
 
