@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/AppDelegate.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
 #include "engine/math/Vec2.h"
+#include "flow/AppDelegate.h"
 #include "screens/BakeLayer.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <vector>
 
-#include "app/VisibleRect.h"
 #include "autoplay/AutoplayPlaces.h"
+#include "core/VisibleRect.h"
 #include "flavors/FlavorList.h"
+#include "flow/GameRound.h"
 
 namespace autoplay {
 
@@ -58,11 +60,15 @@ std::string drag(const places::Stroke& stroke, double seconds) {
     return line;
 }
 
-// Splash, home screen (the sound switch off and on again), play, the overlay.
-std::string frontScreens() {
-    return "# the splash and the home screen\nwait 1\nscreenshot loading-page\nwait 2.5\n"
-           "screenshot home\n" +
-           tap(places::kSoundSwitch) + "wait 0.3\nscreenshot home-sound-off\n" +
+// The splash, until the home screen shows.
+std::string splash() {
+    return "# the splash and the home screen\nwait 1\nscreenshot loading-page\nwait 2.5\n";
+}
+
+// The home screen: the sound switch off and on again, the exit question, the
+// favorites and back, play, the overlay.
+std::string home() {
+    return "screenshot home\n" + tap(places::kSoundSwitch) + "wait 0.3\nscreenshot home-sound-off\n" +
            tap(places::kSoundSwitch) + "key back\nwait 0.3\nscreenshot home-exit-question\n" +
            "key back\nwait 0.3\n" + tap(places::kFavorites) +
            "wait 0.5\nscreenshot favorites\nkey back\nwait 0.3\n" + tap(places::kDialogYes) +
@@ -154,10 +160,14 @@ screenshot baking-done
     return script + pressNext(edges);
 }
 
-// Mixing, pouring, baking and the cooling tray; next there asks for decoration.
-std::string bakingChain(const Edges& edges) {
-    return mixing(edges) + pouring(edges) + baking(edges) +
-           "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext(edges);
+// The cooling tray; next there asks for decoration.
+std::string coolingTray(const Edges& edges) {
+    return "# the cooling tray\nwait 0.5\nscreenshot cooling-tray\n" + pressNext(edges);
+}
+
+// A screen the round has no stretch of its own for: a look at it, then next.
+std::string anyStep(const char* name, const Edges& edges) {
+    return std::string("# ") + name + "\nwait 0.5\nscreenshot " + name + "\n" + pressNext(edges);
 }
 
 // Taps the icon of decoration type `type`; the strip is pinned to the top.
@@ -215,12 +225,59 @@ std::string favoritesGallery() {
            tap(places::kDialogYes) + "wait 0.8\nscreenshot favorites-deleted\n";
 }
 
+// The stretch of the round on each step, and the screens it shows (as --trace
+// prints them), found by the step's name; the steps' order is the round's.
+struct Stretch {
+    std::string script;
+    std::vector<std::string> scenes;
+};
+
+Stretch stretchOf(const Step& step, int flavor, const Edges& edges) {
+    const std::string name = step.name;
+    if (name == "LoadingPage")
+        return {splash(), {name}};
+    if (name == "HomeLayer")
+        return {home(), {name, "FavLayer", name}};
+    if (name == "FlavorPickLayer")
+        return {flavorPick(flavor), {name}};
+    if (name == "MixLayer")
+        return {mixing(edges), {name}};
+    if (name == "PourLayer")
+        return {pouring(edges), {name}};
+    if (name == "BakeLayer")
+        return {baking(edges), {name}};
+    if (name == "CookDoneLayer")
+        return {coolingTray(edges), {name}};
+    if (name == "DecorationLayer")
+        return {decoration(edges), {name}};
+    if (name == "ShareLayer")  // back to decorating at its end
+        return {share(edges), {name, "DecorationLayer"}};
+    return {anyStep(step.name, edges), {name}};
+}
+
+// The whole round: every step of the game's round in its order, then home
+// and the favorites gallery.
+Stretch wholeRound(int flavor, int windowWidth, int windowHeight) {
+    Edges edges(windowWidth, windowHeight);
+    Stretch round;
+    for (const Step& step : gameRound().steps) {
+        Stretch stretch = stretchOf(step, flavor, edges);
+        round.script += stretch.script;
+        round.scenes.insert(round.scenes.end(), stretch.scenes.begin(), stretch.scenes.end());
+    }
+    round.script += favoritesGallery() + "screenshot last\nquit\n";
+    round.scenes.insert(round.scenes.end(), {"HomeLayer", "FavLayer"});
+    return round;
+}
+
 }  // namespace
 
 std::string autoplayScript(int flavor, int windowWidth, int windowHeight) {
-    Edges edges(windowWidth, windowHeight);
-    return frontScreens() + flavorPick(flavor) + bakingChain(edges) + decoration(edges) +
-           share(edges) + favoritesGallery() + "screenshot last\nquit\n";
+    return wholeRound(flavor, windowWidth, windowHeight).script;
+}
+
+std::vector<std::string> autoplayScenes() {
+    return wholeRound(0, 0, 0).scenes;
 }
 
 std::string autoplayScriptUntil(int flavor, const std::string& screenshot, int windowWidth,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace autoplay {
 
@@ -10,6 +11,10 @@ namespace autoplay {
 // edges are pressed where a window of `windowWidth` x `windowHeight` pixels shows
 // them (0 x 0: a 2:3 window, the default shape).
 std::string autoplayScript(int flavor, int windowWidth = 0, int windowHeight = 0);
+
+// The screens the whole round shows, in order, as --trace prints them ("scene
+// <name>" on every change, a pop included).
+std::vector<std::string> autoplayScenes();
 
 // The same round up to the screenshot named `screenshot`, then the end (the
 // whole round when no screenshot has that name): for runs that only look at

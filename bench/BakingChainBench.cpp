@@ -11,10 +11,10 @@
 #include <cmath>
 #include <functional>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
 #include "autoplay/AutoplayPlaces.h"
 #include "bench/BenchWindow.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"

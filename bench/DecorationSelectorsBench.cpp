@@ -6,8 +6,8 @@
 
 #include <GLES2/gl2.h>
 
-#include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
+#include "core/VisibleRect.h"
 #include "decoration/MakeConfig.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"

@@ -16,9 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "app/AppDelegate.h"
-#include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
@@ -26,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Settings.h"
+#include "flow/AppDelegate.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"

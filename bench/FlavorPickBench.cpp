@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"

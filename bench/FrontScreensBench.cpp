@@ -3,8 +3,8 @@
 
 #include <GLES2/gl2.h>
 
-#include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileSystem.h"
 #include "screens/GrownUpsLayer.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "autoplay/AutoplayPlan.h"
 #include "engine/app/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "flow/AppDelegate.h"
 #include "host/Host.h"
 #include "host/Options.h"
 #include "host/Script.h"
@@ -56,8 +56,8 @@ void BM_AutoplayRound(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         host::ParseResult parsed = host::parseOptions(std::vector<std::string>{
-            "--headless", "--autoplay", "--mute", "--flavor", "3", "--window", "1080x1920",
-            "--assets", CK_TEST_ASSETS, "--data-dir", (folder / "data").string(), "--screenshots",
+            "--headless", "--every-frame", "--autoplay", "--mute", "--flavor", "3", "--window",
+            "1080x1920", "--assets", CK_TEST_ASSETS, "--data-dir", (folder / "data").string(), "--screenshots",
             (folder / "screenshots").string()});
         host::ScriptResult script =
             host::parseScript(autoplay::autoplayScript(3, 1080, 1920), "autoplay");

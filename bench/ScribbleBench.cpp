@@ -13,8 +13,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/VisibleRect.h"
 #include "bench/BenchWindow.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
+#include "brush/Scribble.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/RefPtr.h"
@@ -23,9 +26,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
-#include "utils/Scribble/CandyScribbleView.h"
-#include "utils/Scribble/EatScribbleView.h"
-#include "utils/Scribble/Scribble.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include "decoration/DecorationLayer.h"
 
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/VisibleRect.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -195,7 +195,7 @@ void DecorationLayer::nextBtnClicked() {
     }
     GameMaster::getInstance()->setMakeNode(makeLayer_);
     AdLoadingLayerBase::loadingDoneCallback = [] {
-        GameMaster::getInstance()->goToShareLayer();
+        GameMaster::getInstance()->goToStepAfter("DecorationLayer");
         AdsManager::getInstance()->showAds(kTypeBannerAds);
     };
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Config.h"
-#include "app/SoundEffect.h"
-#include "app/VisibleRect.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
+#include "core/Config.h"
+#include "core/SoundEffect.h"
+#include "core/VisibleRect.h"
 #include "decoration/MakeConfig.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,8 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
-#include "utils/Scribble/CandyScribbleView.h"
-#include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
 

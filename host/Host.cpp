@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <typeinfo>
 
-#include "autoplay/AutoplayPlan.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -113,7 +112,7 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
     configureEngine(app);
     if (!openWindow(app.designSize()))
         return false;
-    if (options_.autoplay && !script_ && !startAutoplay())
+    if (driver_ && !script_ && !startDriver())
         return false;
 
     if (options_.trace) {
@@ -147,12 +146,13 @@ bool Host::frame() {
     float dt = nextFrameTime();
     if (director()->isAnimating()) {
         director()->mainLoop(dt);
-        // Headless frames run as fast as they can; a window keeps the frame rate.
-        // Headless frames are fixed steps, not real time: the saves a frame
-        // started are finished before the next, so every run plays the same.
+        // Headless frames run as fast as they can (unless --paced); a window
+        // keeps the frame rate. Headless frames are fixed steps, not real time:
+        // the saves a frame started are finished before the next, so every run
+        // plays the same.
         if (window_->isHeadless())
             director()->finishBackgroundWork();
-        else if (!drivenFromOutside_)
+        if ((!window_->isHeadless() || options_.paced) && !drivenFromOutside_)
             pacer_.waitForNextFrame(director()->getAnimationInterval());
     } else if (drivenFromOutside_) {
         // The caller paces the frames (a browser's animation frames): never block.
@@ -235,22 +235,22 @@ bool Host::openWindow(const engine::Size& designSize) {
     // main thread are waited for, so every run shows the same frames.
     if (options_.headless)
         director()->getTextureCache()->setWaitsForDecodes(true);
+    // Nobody sees a headless window but its screenshots, which draw the scene
+    // themselves: its other frames skip drawing it unless asked to.
+    director()->setDrawsEveryFrame(!options_.headless || options_.everyFrame);
     return true;
 }
 
-bool Host::startAutoplay() {
-    // The round presses the edge buttons where this window shows them, whatever
-    // its shape (a fullscreen window's is known only now).
+bool Host::startDriver() {
+    // A fullscreen window's shape is known only now.
     engine::Size pixels = window_->getDrawableSize();
-    ScriptResult autoplay =
-        parseScript(autoplay::autoplayScript(options_.flavor, static_cast<int>(pixels.width),
-                                             static_cast<int>(pixels.height)),
-                    "autoplay");
-    if (!autoplay.ok()) {
-        std::fprintf(stderr, "cupcake-kitchen: %s\n", autoplay.error.c_str());
+    ScriptResult driven = parseScript(
+        driver_(static_cast<int>(pixels.width), static_cast<int>(pixels.height)), "autoplay");
+    if (!driven.ok()) {
+        std::fprintf(stderr, "cupcake-kitchen: %s\n", driven.error.c_str());
         return false;
     }
-    script_.emplace(std::move(autoplay.script));
+    script_.emplace(std::move(driven.script));
     return true;
 }
 

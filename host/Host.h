@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ namespace host {
 //
 // Each loop turn: SDL events → script commands due this frame → held shake key
 // and accelerometer → one engine frame (fixed 1/60 s headless, as fast as it
-// goes; measured time in a window, held at the director's frame rate). In the
+// goes or, --paced, held at the frame rate; measured time in a window, held at
+// the director's frame rate). In the
 // background a window sleeps until an event comes, and headless waits one
 // frame interval a turn. Leaving the screen pauses music and effects.
 class Host : public InputSink, public ScriptTarget {
@@ -47,6 +49,11 @@ class Host : public InputSink, public ScriptTarget {
     // frame() on its animation frames, so the host neither holds the frame
     // rate nor waits for events in the background.
     void setDrivenFromOutside(bool outside) { drivenFromOutside_ = outside; }
+    // Writes the input script for the window once it is open, given its size in
+    // pixels (a round that presses the edge buttons where that window shows
+    // them); start() plays it when it was given no script.
+    using Driver = std::function<std::string(int width, int height)>;
+    void setDriver(Driver driver) { driver_ = std::move(driver); }
     int screenshotsTaken() const { return screenshotsTaken_; }
     // After run(): the script line the game ended before (it quit by itself), or 0
     // when the whole script was played (or there was none).
@@ -81,8 +88,8 @@ class Host : public InputSink, public ScriptTarget {
 
   private:
     bool openWindow(const engine::Size& designSize);
-    // --autoplay: the round for the window just opened (false: it could not be made).
-    bool startAutoplay();
+    // The driver's script for the window just opened (false: it could not be made).
+    bool startDriver();
     void configureEngine(const engine::Application& app);
     engine::Vec2 designToWorld(engine::Vec2 designPoint) const;
     engine::Vec2 pixelsToWorld(engine::Vec2 pixels) const;
@@ -97,6 +104,7 @@ class Host : public InputSink, public ScriptTarget {
     engine::Application* app_ = nullptr;
     SdlInput input_;
     std::optional<ScriptPlayer> script_;
+    Driver driver_;
     FramePacer pacer_;
     bool quit_ = false;
     bool inBackground_ = false;

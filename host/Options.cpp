@@ -25,6 +25,12 @@ const std::vector<Flag>& flags() {
     static const std::vector<Flag> all = {
         {"headless", ValueKind::None, "",
          "no window: offscreen surface, fixed 1/60 s steps (default: off)"},
+        {"every-frame", ValueKind::None, "",
+         "headless: draw the window every frame, as a window does (default: only when a"
+         " screenshot is taken)"},
+        {"paced", ValueKind::None, "",
+         "headless: hold the frames to the frame rate, in real time, as a window does"
+         " (default: as fast as they go)"},
         {"script", ValueKind::Path, "FILE", "play the timed input in FILE (default: none)"},
         {"trace", ValueKind::None, "",
          "print \"scene <ClassName>\" on every scene change (default: off)"},
@@ -130,6 +136,10 @@ std::optional<std::pair<int, int>> parseSize(std::string_view text) {
 void setSwitch(Options& options, std::string_view name) {
     if (name == "headless")
         options.headless = true;
+    if (name == "every-frame")
+        options.everyFrame = true;
+    if (name == "paced")
+        options.paced = true;
     if (name == "trace")
         options.trace = true;
     if (name == "fullscreen")

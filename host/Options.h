@@ -11,6 +11,10 @@ namespace host {
 // named in the comment; the host (or the engine's file system) resolves it.
 struct Options {
     bool headless = false;    // --headless: SDL offscreen driver, fixed 1/60 s steps, no vsync
+    bool everyFrame = false;  // --every-frame: headless, draw the window every frame;
+                              //   default: only the frames a screenshot shows
+    bool paced = false;       // --paced: headless, hold the frames to the frame rate in real
+                              //   time (for what is heard when); default: as fast as they go
     std::string scriptPath;   // --script FILE: timed input to play; "" = none
     bool trace = false;       // --trace: print "scene <ClassName>" on every scene change
     int frames = -1;          // --frames N: stop after N frames; -1 = run until quit

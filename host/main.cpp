@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/AppDelegate.h"
+#include "autoplay/AutoplayPlan.h"
+#include "autoplay/Monkey.h"
+#include "flow/AppDelegate.h"
 #include "host/Host.h"
-#include "host/Monkey.h"
 #include "host/Options.h"
 #include "host/Script.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     }
 
     std::optional<host::Script> script;
-    host::MonkeyScript monkey;
+    autoplay::MonkeyScript monkey;
     if (!options.scriptPath.empty()) {
         host::ScriptResult loaded = host::loadScript(options.scriptPath);
         if (!loaded.ok()) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         script = std::move(loaded.script);
     } else if (options.monkeySeed >= 0) {
         monkey =
-            host::monkeyScript(static_cast<unsigned>(options.monkeySeed), options.monkeyEvents);
+            autoplay::monkeyScript(static_cast<unsigned>(options.monkeySeed), options.monkeyEvents);
         host::ScriptResult parsed = host::parseScript(monkey.text, "monkey");
         if (!parsed.ok()) {
             std::fprintf(stderr, "cupcake-kitchen: %s\n", parsed.error.c_str());
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     if (options.kiosk)
         app.startInKioskMode();
     host::Host game(options);
+    if (options.autoplay)
+        game.setDriver([flavor = options.flavor](int width, int height) {
+            return autoplay::autoplayScript(flavor, width, height);
+        });
     int status = game.run(app, std::move(script));
     if (options.monkeySeed >= 0) {
         std::printf("monkey: seed %d played %d of %d events on %s\n", options.monkeySeed,

@@ -1,6 +1,6 @@
 #include "platform/AdsLoadingLayer.h"
 
-#include "app/VisibleRect.h"
+#include "core/VisibleRect.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureLibrary.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/SystemBrowser.h"
-#include "ui/ParentalGate.h"
+#include "platform/ParentalGate.h"
 
 #ifndef CK_MORE_GAMES_PAGE
 #define CK_MORE_GAMES_PAGE ""

@@ -3,11 +3,11 @@
 #include <climits>
 #include <cmath>
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -300,5 +300,5 @@ void BakeLayer::dropCupcake(Sprite* cupcake, int index) {
 
 void BakeLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
-    GameMaster::getInstance()->goToCookDoneLayer();
+    GameMaster::getInstance()->goToStepAfter("BakeLayer");
 }

@@ -1,8 +1,8 @@
 #include "screens/CookDoneLayer.h"
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -40,5 +40,5 @@ bool CookDoneLayer::init() {
 
 void CookDoneLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
-    GameMaster::getInstance()->goToDecorationLayer();
+    GameMaster::getInstance()->goToStepAfter("CookDoneLayer");
 }

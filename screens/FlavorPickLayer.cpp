@@ -1,9 +1,9 @@
 #include "screens/FlavorPickLayer.h"
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -132,7 +132,7 @@ void FlavorPickLayer::tableCellTouchedWithTouch(TableView*, TableViewCell* cell,
         Node* picture = cell->getChildByTag(flavor);
         if (picture && picture->getBoundingBox().containsPoint(point)) {
             GameMaster::getInstance()->setFlavor(flavor);
-            GameMaster::getInstance()->goToMixLayer();
+            GameMaster::getInstance()->goToStepAfter("FlavorPickLayer");
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Config.h"
+#include "core/Config.h"
 #include "engine/base/String.h"
 #include "engine/base/Vector.h"
 #include "engine/ui/TableViewDataSource.h"

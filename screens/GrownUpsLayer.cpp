@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AudioController.h"
-#include "app/KioskMode.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
+#include "platform/KioskMode.h"
 #include "share/FavExport.h"
 #include "share/FavManager.h"
 #include "ui/VolumeSlider.h"

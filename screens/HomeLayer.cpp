@@ -1,11 +1,10 @@
 #include "screens/HomeLayer.h"
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/KioskMode.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -18,8 +17,9 @@
 #include "engine/scene/Sprite.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "platform/KioskMode.h"
+#include "platform/ParentalGate.h"
 #include "platform/SystemFunctions.h"
-#include "ui/ParentalGate.h"
 
 using namespace engine;
 
@@ -141,7 +141,7 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
                 break;
             button->setTouchEnabled(false);
             AdLoadingLayerBase::loadingDoneCallback = [] {
-                GameMaster::getInstance()->goToFlavorPickLayer();
+                GameMaster::getInstance()->goToStepAfter("HomeLayer");
                 AdsManager::getInstance()->showAds(kTypeBannerAds);
             };
             playEffect("sound/start.mp3");

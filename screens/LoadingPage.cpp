@@ -1,9 +1,9 @@
 #include "screens/LoadingPage.h"
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -60,7 +60,7 @@ void LoadingPage::goToNextPage() {
         return;
     leaving_ = true;
     AudioController::getInstance()->playBackGroundMusic();
-    GameMaster::getInstance()->goToHomeLayer();
+    GameMaster::getInstance()->goToStepAfter("LoadingPage");
     SystemFunctions().showNewsBlast(kNewsBlastModeDefault);
     Director::getInstance()->getTextureCache()->removeUnusedTextures();
 }

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -323,5 +323,5 @@ void MixLayer::playStir(float) {
 
 void MixLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
-    GameMaster::getInstance()->goToPourLayer();
+    GameMaster::getInstance()->goToStepAfter("MixLayer");
 }

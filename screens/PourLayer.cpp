@@ -1,10 +1,10 @@
 #include "screens/PourLayer.h"
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -85,5 +85,5 @@ void PourLayer::pour(const Rect& cup) {
 
 void PourLayer::nextBtnClicked() {
     BaseLayer::nextBtnClicked();
-    GameMaster::getInstance()->goToBakeLayer();
+    GameMaster::getInstance()->goToStepAfter("PourLayer");
 }

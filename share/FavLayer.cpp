@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundEffect.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
+#include "core/SoundEffect.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -22,10 +22,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
+#include "platform/ParentalGate.h"
 #include "share/FavExport.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
-#include "ui/ParentalGate.h"
 
 using namespace engine;
 

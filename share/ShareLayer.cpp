@@ -1,9 +1,9 @@
 #include "share/ShareLayer.h"
 
-#include "app/GameMaster.h"
-#include "app/Texts.h"
-#include "app/VisibleRect.h"
-#include "app/Voice.h"
+#include "core/GameMaster.h"
+#include "core/Texts.h"
+#include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"

@@ -1,6 +1,6 @@
 #include "ui/Dialog.h"
 
-#include "app/Voice.h"
+#include "core/Voice.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -1,6 +1,6 @@
 // What the browser test asks of the running game: the round it plays (the
 // desktop host's autoplay script, which the test performs with real touch
-// events), the game clock its waits follow, and where a design point of the
+// events) and the screens that round shows, the game clock its waits follow, and where a design point of the
 // centred 640 x 960 area lies on the page. Reading them changes nothing.
 #include <emscripten/emscripten.h>
 
@@ -24,6 +24,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_autoplay_script(int flavor) {
     script = autoplay::autoplayScript(flavor, static_cast<int>(canvas.width),
                                       static_cast<int>(canvas.height));
     return script.c_str();
+}
+
+// The screens the autoplay round shows, in order, one name a line.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_autoplay_scenes() {
+    static std::string scenes;
+    scenes.clear();
+    for (const std::string& name : autoplay::autoplayScenes())
+        scenes += name + "\n";
+    return scenes.c_str();
 }
 
 // 1 while the game is in the background (its sound paused: the page hidden), else 0.

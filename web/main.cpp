@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/AppDelegate.h"
+#include "autoplay/AutoplayPlan.h"
 #include "engine/platform/Device.h"
+#include "flow/AppDelegate.h"
 #include "host/Host.h"
 #include "host/Options.h"
 #include "host/Script.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
     app = new AppDelegate();
     game = new host::Host(options);
     game->setDrivenFromOutside(true);
+    if (options.autoplay)
+        game->setDriver([flavor = options.flavor](int width, int height) {
+            return autoplay::autoplayScript(flavor, width, height);
+        });
     // No script: with --autoplay the host makes the round for the canvas once it is open.
     if (!game->start(*app, std::nullopt)) {
         std::fprintf(stderr, "cupcake-kitchen: the game could not start\n");

@@ -191,9 +191,13 @@ void Director::mainLoop(float dt) {
     }
     if (nextScene_)
         setNextScene();
-    drawScene();
-    if (view_)
-        view_->swapBuffers();
+    if (drawsEveryFrame_) {
+        drawScene();
+        if (view_)
+            view_->swapBuffers();
+    } else {
+        drawCanvasesOnly();
+    }
     AutoreleasePool::current().drain();
     ++totalFrames_;
     totalTime_ += dt;
@@ -224,6 +228,11 @@ void Director::drawScene(Resolution resolution) {
     frameStats_ = renderer->getStats();
 }
 
+void Director::drawCanvasesOnly() {
+    getRenderer()->flush();  // what this frame's updates drew into canvases
+    frameStats_ = FrameStats{};  // the window was not drawn
+}
+
 void Director::purge() {
     if (runningScene_) {
         runningScene_->onExitTransitionDidStart();
@@ -252,6 +261,7 @@ void Director::purge() {
     getRenderer()->flush();
     getTextureCache()->removeAllTextures();
     animating_ = true;
+    drawsEveryFrame_ = true;
     paused_ = false;
     ending_ = false;
     totalFrames_ = 0;

@@ -112,7 +112,7 @@ class Director : public Stage {
     // Total frames run and seconds of game time since the start.
     unsigned getTotalFrames() const { return totalFrames_; }
     double getTotalTime() const { return totalTime_; }
-    // Statistics of the last drawn frame.
+    // What drawing the window cost in the last frame (all zero when it skipped it).
     const FrameStats& getFrameStats() const { return frameStats_; }
 
     // Runs `task` once at the start of the next frame, before timers (used to
@@ -149,12 +149,20 @@ class Director : public Stage {
     // screenshots), at the render scale or, with FullResolution, at every pixel.
     enum class Resolution { RenderScale, FullResolution };
     void drawScene(Resolution resolution = Resolution::RenderScale);
+    // Whether each frame draws the window (default true). A headless run that
+    // only looks at screenshots turns it off: its frames still run timers,
+    // actions and scene changes and still draw into canvases, and whoever reads
+    // the window calls drawScene() first.
+    void setDrawsEveryFrame(bool every) { drawsEveryFrame_ = every; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
 
   private:
     Director();
     ~Director();
     void applySceneChange();
     void setNextScene();
+    // A frame that does not draw the window: only what was drawn into canvases.
+    void drawCanvasesOnly();
 
     RefPtr<View> view_;
     std::vector<RefPtr<Scene>> stack_;
@@ -180,6 +188,7 @@ class Director : public Stage {
     unsigned totalFrames_ = 0;
     bool displayStats_ = false;
     bool animating_ = true;
+    bool drawsEveryFrame_ = true;
     bool paused_ = false;
     bool ending_ = false;
 };

@@ -15,8 +15,8 @@ namespace engine {
 // A skeletal animation: bones with pictures, moved by key-framed movements.
 //
 // Register the file first, then create armatures by name:
-//   ArmatureLibrary::getInstance()->addArmatureFileInfo("tavvi/tavvi.ExportJson");
-//   Armature* a = Armature::create("tavvi");
+//   ArmatureLibrary::getInstance()->addArmatureFileInfo("puppet/puppet.ExportJson");
+//   Armature* a = Armature::create("puppet");
 //   a->getAnimation()->play(0);
 //   a->getAnimation()->setMovementEventCallFunc([](Armature*, MovementEventType, const
 //   std::string&) {});
@@ -25,13 +25,13 @@ namespace engine {
 // The armature file (JSON, UTF-8):
 //
 //   {
-//     "format": "cupcake-armature", "version": 1,      // both required
+//     "format": "engine-armature", "version": 1,       // both required
 //     "armatures": [ {
-//       "name": "tavvi",                                // required, unique in the file
+//       "name": "puppet",                               // required, unique in the file
 //       "bones": [                                      // drawn in list order unless "z" says
 //         { "name": "body",                             // required, unique
 //           "parent": "",                               // "" or absent = root; else an earlier
-//           bone "picture": "tavvi/body.png",                // below the asset root; "" = none
+//           bone "picture": "puppet/body.png",               // below the asset root; "" = none
 //           "x": 0, "y": 0,                             // origin from the parent's origin
 //                                                       //   (armature origin for roots), points, y
 //                                                       up

@@ -265,8 +265,8 @@ std::optional<std::vector<ArmatureDefinition>> parseArmatureFile(std::string_vie
     if (!r.text(root, "format", format, "file", true) ||
         !r.number(root, "version", version, "file"))
         return std::nullopt;
-    if (format != "cupcake-armature") {
-        r.fail("file.format", "not \"cupcake-armature\"");
+    if (format != "engine-armature") {
+        r.fail("file.format", "not \"engine-armature\"");
         return std::nullopt;
     }
     if (version != 1) {

@@ -148,7 +148,7 @@ TEST(CatalogueFilesTest, TheMascotWavesOnceAndItsPicturesAreThere) {
     std::ifstream in(builtPath("tavvi/tavvi.ExportJson"));
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(doc.is_discarded());
-    EXPECT_EQ(doc.value("format", ""), "cupcake-armature");
+    EXPECT_EQ(doc.value("format", ""), "engine-armature");
     EXPECT_EQ(doc.value("version", 0), 1);
     const nlohmann::json* tavvi = nullptr;
     for (const auto& armature : doc["armatures"])

@@ -56,3 +56,29 @@ TEST(Host, FrameLimitEndsARunNormally) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--autoplay"), std::string::npos);
 }
+
+// Headless frames draw the window only for a screenshot; drawing every frame
+// (as a window does) shows the same pictures.
+TEST(Host, ScreenshotsAreTheSameWhetherEveryFrameIsDrawnOrNot) {
+    std::string folder = e2e::makeTempFolder();
+    std::string script = writeScript(folder,
+                                     "wait 1\nscreenshot splash\nwait 3\nscreenshot home\n"
+                                     "tap 320 190\nwait 1.5\nscreenshot after-tap\n");
+    for (const char* mode : {"every", "some"}) {
+        std::vector<std::string> args = {"--script", script, "--screenshots", folder + "/" + mode};
+        if (std::string(mode) == "every")
+            args.push_back("--every-frame");
+        e2e::Run run = e2e::runGame(args);
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    for (const char* shot : {"splash", "home", "after-tap"}) {
+        std::string every = folder + "/every/" + shot + ".png";
+        std::string some = folder + "/some/" + shot + ".png";
+        std::ifstream a(every, std::ios::binary), b(some, std::ios::binary);
+        std::string bytesA((std::istreambuf_iterator<char>(a)), {});
+        std::string bytesB((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_FALSE(bytesA.empty()) << shot;
+        EXPECT_TRUE(bytesA == bytesB) << shot << " differs";
+    }
+    std::filesystem::remove_all(folder);
+}

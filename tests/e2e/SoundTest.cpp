@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "tests/e2e/GameProcess.h"
+#include "tests/e2e/RecordedSound.h"
 
 namespace {
 
-constexpr int kRate = 44100;
+using e2e::kSoundRate;
+using e2e::peakDbfs;
 
 // Runs the game with its sound recorded into `folder`/sound.raw; returns the samples.
 std::vector<int16_t> recordRun(const std::string& folder, std::vector<std::string> args,
@@ -24,20 +26,7 @@ std::vector<int16_t> recordRun(const std::string& folder, std::vector<std::strin
     run = e2e::runGame(args);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-    return samples;
-}
-
-double peakDbfs(const std::vector<int16_t>& samples, size_t from = 0, size_t to = SIZE_MAX) {
-    int peak = 0;
-    for (size_t i = from; i < std::min(to, samples.size()); ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-    return 20 * std::log10(std::max(peak, 1) / 32768.0);
+    return e2e::readRecordedSound(file);
 }
 
 // The longest run of silent stereo frames, as (first sample, length in samples).
@@ -58,19 +47,6 @@ std::pair<size_t, size_t> longestSilence(const std::vector<int16_t>& samples) {
 
 }  // namespace
 
-TEST(Sound, AWholeRoundNeverClips) {
-    std::string folder = e2e::makeTempFolder();
-    e2e::Run run;
-    std::vector<int16_t> sound =
-        recordRun(folder, {"--autoplay", "--flavor", "2", "--screenshots", folder + "/shots"}, run);
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_GT(sound.size(), size_t(kRate) * 2 * 5) << "less than five seconds recorded";
-    double peak = peakDbfs(sound);
-    EXPECT_LE(peak, -1.0);
-    EXPECT_GT(peak, -12.0) << "the round was hardly heard";
-    std::filesystem::remove_all(folder);
-}
-
 // The music plays at home; in the background it pauses (silence, held in
 // real time by the host) and it comes back on return.
 TEST(Sound, TheBackgroundIsQuietAndTheMusicComesBack) {
@@ -78,10 +54,10 @@ TEST(Sound, TheBackgroundIsQuietAndTheMusicComesBack) {
     std::string script = folder + "/away.txt";
     std::ofstream(script) << "wait 5\nbackground\nwait 2\nforeground\nwait 6\nquit\n";
     e2e::Run run;
-    std::vector<int16_t> sound = recordRun(folder, {"--script", script}, run);
+    std::vector<int16_t> sound = recordRun(folder, {"--paced", "--script", script}, run);
     ASSERT_EQ(run.status, 0) << run.output;
     auto [start, length] = longestSilence(sound);
-    EXPECT_GE(length, size_t(kRate) * 2 * 3 / 2) << "no silence of 1.5 s while away";
+    EXPECT_GE(length, size_t(kSoundRate) * 2 * 3 / 2) << "no silence of 1.5 s while away";
     EXPECT_GT(peakDbfs(sound, 0, start), -40) << "no music before leaving";
     EXPECT_GT(peakDbfs(sound, start + length), -40) << "no music after coming back";
     std::filesystem::remove_all(folder);

@@ -15,6 +15,8 @@ TEST(Options, DefaultsWithNoArguments) {
     ASSERT_TRUE(result.ok()) << result.error;
     const Options& o = result.options;
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.everyFrame);
+    EXPECT_FALSE(o.paced);
     EXPECT_EQ(o.frames, -1);
     EXPECT_EQ(o.windowWidth, 0);
     EXPECT_EQ(o.windowHeight, 0);
@@ -43,9 +45,11 @@ struct GoodCase {
 
 TEST(Options, GoodCommandLines) {
     const std::vector<GoodCase> cases = {
-        {{"--headless", "--trace", "--fullscreen", "--mute", "--log", "--help", "--version"},
+        {{"--headless", "--trace", "--fullscreen", "--mute", "--log", "--help", "--version",
+          "--every-frame", "--paced"},
          [](const Options& o) {
-             return o.headless && o.trace && o.fullscreen && o.mute && o.log && o.help && o.version;
+             return o.headless && o.trace && o.fullscreen && o.mute && o.log && o.help &&
+                    o.version && o.everyFrame && o.paced;
          }},
         {{"--kiosk"}, [](const Options& o) { return o.kiosk && o.fullscreen; }},
         {{"--frames", "120"}, [](const Options& o) { return o.frames == 120; }},
@@ -142,10 +146,13 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
 
 TEST(Options, HelpListsEveryFlagWithItsDefault) {
     std::string help = helpText();
-    for (const char* flag : {"--headless", "--script FILE", "--trace", "--frames N", "--window WxH",
-                             "--fullscreen", "--kiosk", "--data-dir DIR", "--assets DIR", "--mute",
-                             "--log", "--autoplay", "--screenshots DIR", "--flavor N",
-                             "--monkey SEED", "--monkey-events N", "--help", "--version"}) {
+    for (const char* flag : {"--headless",     "--every-frame", "--paced",
+                             "--script FILE",  "--trace",       "--frames N",
+                             "--window WxH",   "--fullscreen",  "--kiosk",
+                             "--data-dir DIR", "--assets DIR",  "--mute",
+                             "--log",          "--autoplay",    "--screenshots DIR",
+                             "--flavor N",     "--monkey SEED", "--monkey-events N",
+                             "--help",         "--version"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
     for (const char* fallback : {"$XDG_DATA_HOME/cupcake-kitchen/", "640x960", "screenshots/",

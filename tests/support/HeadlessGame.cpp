@@ -80,6 +80,10 @@ void HeadlessGame::SetUp() {
                                   engine::ResolutionPolicy::ShowAll);
     director()->setOpenGLView(view);
     director()->setSceneChangeObserver({});
+    // As in a headless run of the game, a frame draws the window only when
+    // something reads it (pixelAt, screenshot); a test of what drawing the
+    // window costs turns every-frame drawing back on.
+    director()->setDrawsEveryFrame(false);
 }
 
 void HeadlessGame::TearDown() {

@@ -17,6 +17,8 @@ namespace testsupport {
 // A test fixture that runs the engine headless: a real GL context (offscreen,
 // llvmpipe), the built assets as asset root, a fresh data directory per test,
 // a fixed 1/60 s clock and input fed through the same dispatcher as the host's.
+// Frames draw the window only when the test reads it (pixelAt, screenshot),
+// unless the test sets director()->setDrawsEveryFrame(true).
 // Positions are world points (the design space, y up).
 class HeadlessGame : public ::testing::Test {
   public:

@@ -69,9 +69,8 @@ try {
   // The whole round by touch, then the scenes it went through.
   const script = await page.evaluate((f) => UTF8ToString(Module._web_autoplay_script(f)), flavor);
   await game.play(script);
-  const expected = ['LoadingPage', 'HomeLayer', 'FavLayer', 'HomeLayer', 'FlavorPickLayer', 'MixLayer',
-    'PourLayer', 'BakeLayer', 'CookDoneLayer', 'DecorationLayer', 'ShareLayer', 'DecorationLayer',
-    'HomeLayer', 'FavLayer'];
+  const expected = (await page.evaluate(() => UTF8ToString(Module._web_autoplay_scenes())))
+    .split('\n').filter((name) => name);
   check(JSON.stringify(game.scenes) === JSON.stringify(expected),
     `the scenes were ${game.scenes.join(' ')}`);
 

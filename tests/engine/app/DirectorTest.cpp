@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/IntervalActions.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -126,4 +129,44 @@ TEST_F(DirectorTest, LayerAndSceneArePlacedByTheirCornerButScaleAroundTheirCentr
     layer->setScale(0.5f);
     EXPECT_EQ(layer->convertToWorldSpace({320, 480}), Vec2(330, 500));
     EXPECT_EQ(layer->convertToWorldSpace({0, 0}), Vec2(170, 260));
+}
+
+// A headless run that only looks at screenshots skips drawing the window: its
+// frames still run actions and timers, and what they draw into canvases is
+// drawn; the window shows the same picture once it is drawn to be read.
+TEST_F(DirectorTest, FramesThatSkipTheWindowStillRunAndDrawIntoCanvases) {
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}));
+    ColorLayer* square = ColorLayer::create({255, 0, 0, 255}, 20, 20);
+    scene->addChild(square);
+    square->runAction(MoveTo::create(0.25f, Vec2(300, 400)));
+    RenderTarget* canvas = RenderTarget::create(64, 8);
+    scene->addChild(canvas);
+    ColorLayer* mark = ColorLayer::create({255, 255, 255, 255}, 1, 8);
+    mark->retain();
+    int next = 0;
+    scene->schedule(
+        [&](float) {
+            mark->setPosition(static_cast<float>(next++), 0);
+            canvas->begin();
+            mark->visit(director()->getRenderer());
+            canvas->end();
+        },
+        0, "mark");
+    director()->runWithScene(scene);
+
+    director()->setDrawsEveryFrame(false);
+    step(0.5f);
+    EXPECT_EQ(director()->getFrameStats().drawCalls, 0u);  // nothing of the window
+    EXPECT_EQ(square->getPosition(), Vec2(300, 400));
+    for (int x : {0, 10, next - 1})
+        EXPECT_EQ(canvas->readPixel(x, 4), (Color4B{255, 255, 255, 255})) << x;
+    EXPECT_EQ(pixelAt(310, 410), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(10, 10), (Color4B{0, 0, 255, 255}));
+
+    director()->setDrawsEveryFrame(true);
+    frame();
+    EXPECT_GE(director()->getFrameStats().quads, 3u);  // the two layers and the canvas
+    scene->unschedule("mark");
+    mark->release();
 }

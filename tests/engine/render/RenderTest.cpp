@@ -17,6 +17,7 @@ class RenderTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
         HeadlessGame::SetUp();
+        director()->setDrawsEveryFrame(true);  // what a frame of the window costs
         red_ = dataDir() + "red.png";
         half_ = dataDir() + "half.png";
         ASSERT_TRUE(testsupport::writePicture(red_, 40, 20, {255, 0, 0, 255}));

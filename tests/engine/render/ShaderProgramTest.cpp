@@ -58,6 +58,7 @@ class ShaderProgramTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
         HeadlessGame::SetUp();
+        director()->setDrawsEveryFrame(true);  // what a frame of the window costs
         white_ = dataDir() + "white.png";
         ASSERT_TRUE(testsupport::writePicture(white_, 10, 10, {255, 255, 255, 255}));
         ASSERT_TRUE(testsupport::writePicture(dataDir() + "grey.png", 10, 10, {100, 200, 50, 255}));

@@ -39,7 +39,7 @@ class ArmatureTest : public testsupport::HeadlessGame {
     // picture's lower-left on the origin, and a blue "arm" 20 to the right of it,
     // turned 90 degrees clockwise, hanging by its left middle; then `movements`.
     std::string puppet(const std::string& movements, const std::string& armZ = "0") {
-        return R"({"format": "cupcake-armature", "version": 1, "armatures": [{
+        return R"({"format": "engine-armature", "version": 1, "armatures": [{
             "name": "puppet",
             "bones": [
               {"name": "body", "picture": ")" +
@@ -207,19 +207,19 @@ TEST_F(ArmatureTest, MalformedFilesAreRefusedWholeWithOneLogLine) {
         "",
         "{",
         "[]",
-        R"({"format": "cupcake-armature", "version": 2, "armatures": []})",
+        R"({"format": "engine-armature", "version": 2, "armatures": []})",
         R"({"format": "other", "version": 1, "armatures": []})",
-        R"({"format": "cupcake-armature", "version": 1})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"bones": []}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "parent": "b"}, {"name": "b"}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a"}, {"name": "a"}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "x": "left"}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "z": 1.5}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "y": 1e999}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "movements": [{"name": "m", "duration": -1}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "movements": [{"name": "m", "tracks": {"ghost": []}}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a"}], "movements": [{"name": "m", "tracks": {"a": [{"time": 0, "tween": "bounce"}]}}]}]})",
-        R"({"format": "cupcake-armature", "version": 1, "armatures": [{"name": "x"}, {"name": "x"}]})",
+        R"({"format": "engine-armature", "version": 1})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"bones": []}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "parent": "b"}, {"name": "b"}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a"}, {"name": "a"}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "x": "left"}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "z": 1.5}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a", "y": 1e999}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "movements": [{"name": "m", "duration": -1}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "movements": [{"name": "m", "tracks": {"ghost": []}}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x", "bones": [{"name": "a"}], "movements": [{"name": "m", "tracks": {"a": [{"time": 0, "tween": "bounce"}]}}]}]})",
+        R"({"format": "engine-armature", "version": 1, "armatures": [{"name": "x"}, {"name": "x"}]})",
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);

@@ -48,6 +48,7 @@ class ClippingNodeTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
         HeadlessGame::SetUp();
+        director()->setDrawsEveryFrame(true);  // what a frame of the window costs
         scene_ = Scene::create();
         scene_->addChild(ColorLayer::create(kWhite));
         director()->runWithScene(scene_);

@@ -47,6 +47,7 @@ class ParticleEmitterTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
         HeadlessGame::SetUp();
+        director()->setDrawsEveryFrame(true);  // what a frame of the window costs
         std::filesystem::create_directories(dataDir() + "fx");
         ASSERT_TRUE(
             testsupport::writePicture(dataDir() + "fx/dot.png", 8, 8, {255, 255, 255, 255}));

@@ -23,6 +23,7 @@ class RenderTargetTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
         HeadlessGame::SetUp();
+        director()->setDrawsEveryFrame(true);  // what a frame of the window costs
         red_ = dataDir() + "red.png";
         ASSERT_TRUE(testsupport::writePicture(red_, 20, 10, {255, 0, 0, 255}));
         scene_ = Scene::create();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/AudioController.h"
 #include "autoplay/AutoplayPlaces.h"
+#include "core/AudioController.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "decoration/MakeConfig.h"
 #include "decoration/MakeLayer.h"
@@ -18,8 +20,6 @@
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
-#include "utils/Scribble/CandyScribbleView.h"
-#include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
 

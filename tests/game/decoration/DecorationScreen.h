@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "decoration/MakeConfig.h"
 #include "decoration/MakeLayer.h"

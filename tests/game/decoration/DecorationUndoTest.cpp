@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
 #include "decoration/DecorationLayer.h"
 #include "decoration/MakeLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -13,8 +15,6 @@
 #include "engine/ui/Button.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/Nodes.h"
-#include "utils/Scribble/CandyScribbleView.h"
-#include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "decoration/MakeConfig.h"
 #include "decoration/MakeLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -14,8 +16,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/HeadlessGame.h"
-#include "utils/Scribble/CandyScribbleView.h"
-#include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
 

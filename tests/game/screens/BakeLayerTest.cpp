@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
 #include "engine/platform/Device.h"

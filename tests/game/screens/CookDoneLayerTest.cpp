@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Config.h"
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/Config.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/app/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"

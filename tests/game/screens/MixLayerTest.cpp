@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Texture.h"

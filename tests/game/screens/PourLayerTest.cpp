@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Texture.h"

@@ -7,15 +7,15 @@
 #include <set>
 #include <thread>
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/storage/Settings.h"
 #include "share/FavExport.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
-#include "tests/game/ui/GateFixture.h"
+#include "tests/game/platform/GateFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScopedHome.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/AudioController.h"
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Label.h"

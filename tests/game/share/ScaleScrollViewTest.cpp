@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VisibleRect.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameMaster.h"
-#include "app/VisibleRect.h"
+#include "brush/EatScribbleView.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "decoration/MakeConfig.h"
 #include "decoration/MakeLayer.h"
@@ -21,7 +22,6 @@
 #include "share/ShareLayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
-#include "utils/Scribble/EatScribbleView.h"
 
 using namespace engine;
 

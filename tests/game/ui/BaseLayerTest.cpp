@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VisibleRect.h"
+#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
 #include "engine/render/TextureCache.h"

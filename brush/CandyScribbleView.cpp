@@ -1,0 +1,214 @@
+#include "brush/CandyScribbleView.h"
+
+#include "brush/Scribble.h"
+#include "core/VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kBrushPicture = "solid_brush.png";
+constexpr const char* kHandPicture = "shou1.png";
+
+// One listener, one hint hand and one hint count for the whole app.
+EventListenerTouchOneByOne* lis_ = nullptr;  // retained
+Sprite* hand_ = nullptr;                     // a child of the view that shows it
+int hintCount_ = 0;
+
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+// The view a listener call is for: the node the listener is registered for.
+CandyScribbleView* viewOf(Event* event) {
+    return event ? dynamic_cast<CandyScribbleView*>(event->getCurrentTarget()) : nullptr;
+}
+
+}  // namespace
+
+CandyScribbleView* CandyScribbleView::create() {
+    return makeAutoreleased<CandyScribbleView>();
+}
+
+CandyScribbleView::CandyScribbleView() {
+    scribble_ = new Scribble(Sprite::create(kBrushPicture));
+    scribble_->setBrushShader();
+    scribble_->setBrushType(Scribble::Paint);
+    scribble_->setTargetSolid(true);
+    scribble_->setTargetAlphaTestValue(0);
+}
+
+CandyScribbleView::~CandyScribbleView() {
+    // The hand dies with this view: nobody may reach it through hand_ afterwards.
+    if (hand_ && hand_->getParent() == this)
+        hand_ = nullptr;
+    delete scribble_;
+    if (target_)
+        target_->release();
+}
+
+bool CandyScribbleView::init() {
+    if (!Layer::init())
+        return false;
+    brushAction();
+    initCandyCoating();
+    setRtx(nullptr);
+
+    // Calls reach the view the listener is registered for, so the listener
+    // never calls a view that has gone.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [](Touch* touch, Event* event) {
+        CandyScribbleView* view = viewOf(event);
+        return view && view->touchBegan(touch, event);
+    };
+    listener->onTouchMoved = [](Touch* touch, Event* event) {
+        if (CandyScribbleView* view = viewOf(event))
+            view->touchMoved(touch, event);
+    };
+    listener->onTouchEnded = [](Touch* touch, Event* event) {
+        if (CandyScribbleView* view = viewOf(event))
+            view->touchEnded(touch, event);
+    };
+    listener->retain();
+    if (lis_)
+        lis_->release();
+    lis_ = listener;
+    dispatcher()->addEventListenerWithSceneGraphPriority(lis_, this);
+    return true;
+}
+
+void CandyScribbleView::brushAction() {
+    scribble_->setTargetSolid(true);
+    scribble_->setBrushType(Scribble::Paint);
+    scribble_->setBrush(Sprite::create(kBrushPicture)->getTexture());
+}
+
+void CandyScribbleView::initCandyCoating() {
+    Sprite* coating = Sprite::create();
+    const Size& size = coating->getContentSize();
+    coating->setPosition(size.width / 2, size.height / 2);
+    coatingSprite_ = coating;
+    coating->retain();
+    if (target_)
+        target_->release();
+    target_ = coating;
+    canvas_ = addCanvas({322, 445});
+}
+
+void CandyScribbleView::updateScribble(const std::string& file) {
+    if (hintCount_ == 0) {
+        hand_ = Sprite::create(kHandPicture);
+        hand_->setPosition(216, 362);
+        hand_->runAction(RepeatForever::create(
+            Sequence::create({MoveBy::create(0.5f, {200, 250}), MoveBy::create(0.5f, {-200, -250}),
+                              DelayTime::create(0.5f)})));
+        addChild(hand_, 10);
+        ++hintCount_;
+    }
+
+    Sprite* coating = Sprite::create(file);
+    const Size& size = coating->getContentSize();
+    coating->setPosition(size.width / 2, size.height / 2);
+    coatingSprite_ = coating;
+    coating->retain();
+    if (target_)
+        target_->release();
+    target_ = coating;
+
+    canvas_ = addCanvas({316, 512});
+    setRtx(canvas_);
+}
+
+RenderTarget* CandyScribbleView::addCanvas(const Vec2& position) {
+    Texture* texture = target_->getTexture();
+    RenderTarget* canvas = RenderTarget::create(texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!canvas)
+        return nullptr;
+    canvas->setPosition(position);
+    addChild(canvas);
+    log("%f,%f", canvas->getPositionX(), canvas->getPositionY());
+    return canvas;
+}
+
+void CandyScribbleView::forbidScribble() {
+    removeHand();
+    dispatcher()->removeEventListener(lis_);
+}
+
+void CandyScribbleView::openScribble() {
+    if (lis_ && !lis_->isRegistered())
+        dispatcher()->addEventListenerWithSceneGraphPriority(lis_, this);
+}
+
+Vec2 CandyScribbleView::paintPoint(const Vec2& location) const {
+    return convertToWorldSpace(location) - VisibleRect::getDesignOffset();
+}
+
+bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
+    removeHand();
+    // Only a finger on the screen paints; a touch reported far outside it
+    // (a broken driver, a script) is not followed.
+    Rect screen(Vec2(), Director::getInstance()->getVisibleSize());
+    if (!screen.containsPoint(touch->getLocation()))
+        return false;
+    Vec2 point = paintPoint(touch->getLocation());
+    strokeReported_ = false;
+    noteStroke(point);
+    scribble_->setTarget(target_);
+    scribble_->paint(target_, canvas_, point);
+    return true;
+}
+
+void CandyScribbleView::touchMoved(Touch* touch, Event* /*event*/) {
+    Vec2 current = paintPoint(touch->getLocation());
+    Vec2 previous = paintPoint(touch->getPreviousLocation());
+    noteStroke(current);
+    scribble_->setTarget(target_);
+    scribble_->paint(target_, canvas_, current, previous);
+}
+
+void CandyScribbleView::noteStroke(const Vec2& point) {
+    if (strokeReported_ || !strokeStarted_ || !rtx_ || rtx_ != canvas_)
+        return;
+    // Points are mapped onto the canvas as the scribble maps its dabs.
+    Vec2 local = canvas_->getSprite()->convertToNodeSpace(point);
+    const Size& size = canvas_->getContentSize();
+    if (!Rect(0, 0, size.width, size.height).containsPoint(local))
+        return;
+    strokeReported_ = true;
+    strokeStarted_(this);
+}
+
+void CandyScribbleView::touchEnded(Touch* /*touch*/, Event* /*event*/) {}
+
+void CandyScribbleView::removeHand() {
+    if (!hand_)
+        return;
+    hand_->stopAllActions();
+    hand_->removeFromParent();
+    hand_ = nullptr;
+}
+
+EventListenerTouchOneByOne* CandyScribbleView::getListener() {
+    return lis_;
+}
+
+Sprite* CandyScribbleView::getHand() {
+    return hand_;
+}
+
+void CandyScribbleView::resetHint() {
+    hintCount_ = 0;
+}

@@ -1,0 +1,70 @@
+#include "flow/AppDelegate.h"
+
+#include "core/AudioController.h"
+#include "core/GameMaster.h"
+#include "core/VisibleRect.h"
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/base/Log.h"
+#include "flow/GameRound.h"
+#include "platform/AdsLoadingLayer.h"
+#include "platform/AdsManager.h"
+#include "platform/KioskMode.h"
+#include "share/FavManager.h"
+
+using namespace engine;
+
+AppDelegate::AppDelegate() {
+    log("main: application object created");
+    GameMaster::getInstance()->setRound(&gameRound());
+}
+
+std::string AppDelegate::dataFolderName() const {
+    return "cupcake-kitchen";
+}
+
+Size AppDelegate::designSize() const {
+    return kDesignSize;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        View* view = View::create("My Game", designSize());
+        if (!view)
+            return false;
+        director->setOpenGLView(view);
+    }
+    View* view = director->getOpenGLView();
+    director->setDisplayStats(false);
+    VisibleRect::setupVisibleRect(view->getFrameSize(), designSize());
+    Size real = VisibleRect::getRealDesignSize();
+    view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
+    director->setAnimationInterval(1.0 / 60);
+    FavManager::getInstance()->init();
+    AudioController::getInstance()->init();
+    KioskMode::getInstance()->apply();
+    AdsManager::getInstance()->preloadAllAds();
+    GameMaster::getInstance()->goToLoadingPage();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+}
+
+bool AppDelegate::applicationShouldClose() {
+    if (!KioskMode::getInstance()->isOn())
+        return true;
+    KioskMode::getInstance()->leaveGame();
+    return false;
+}
+
+void AppDelegate::startInKioskMode() {
+    KioskMode::getInstance()->startForThisRun();
+}

@@ -1,0 +1,50 @@
+#include "platform/KioskMode.h"
+
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
+#include "platform/ParentalGate.h"
+#include "platform/SystemFunctions.h"
+
+namespace {
+constexpr const char* kKioskKey = "kioskMode";
+
+void endGame() {
+    Analytics::getInstance()->endSession();
+    engine::Director::getInstance()->end();
+}
+}  // namespace
+
+KioskMode* KioskMode::getInstance() {
+    static auto* instance = new KioskMode();
+    return instance;
+}
+
+bool KioskMode::isOn() const {
+    return forThisRun_ || engine::Settings::getInstance()->getBoolForKey(kKioskKey, false);
+}
+
+void KioskMode::setOn(bool on) {
+    forThisRun_ = false;
+    engine::Settings::getInstance()->setBoolForKey(kKioskKey, on);
+    if (engine::View* view = engine::Director::getInstance()->getOpenGLView())
+        view->setFullscreen(on);
+}
+
+void KioskMode::apply() const {
+    engine::View* view = engine::Director::getInstance()->getOpenGLView();
+    if (view && isOn())
+        view->setFullscreen(true);
+}
+
+void KioskMode::leaveGame() {
+    if (!isOn()) {
+        endGame();
+        return;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene && scene->getChildByTag(ParentalGate::kTag))
+        return;
+    ParentalGate::show(endGame);
+}
