@@ -56,7 +56,7 @@ MakeLayer* decorate() {
     FileSystem::getInstance().setAssetRoot(CK_TEST_ASSETS);
     VisibleRect::setupVisibleRect({1080, 1920}, {640, 960});
     GameMaster::getInstance()->setFlavor(1);
-    GameMaster::getInstance()->goToDecorationLayer();
+    director()->runWithScene(DecorationLayer::scene());
     frames(2);
     MakeLayer* make = DecorationLayer::getMakeLayer();
     MakeConfig::getInstance()->setTypeName(String::create("frosting"));
