@@ -61,7 +61,7 @@ constexpr engine::Vec2 kDialogOk = Dialog::answerAt(AppDelegate::kDesignSize, 1,
 // Mixing: each ingredient dragged from where it stands to a spot in the bowl,
 // in a child's order (the first oil bottle taken by its lower part, which the
 // second one leaves free); then the spoon, where it comes to rest, stirred
-// round a circle of kStirRadius that passes through that place.
+// round the batter's middle on the circle that passes through that place.
 constexpr int kIngredientCount = 6;
 constexpr Stroke kIngredientDrags[kIngredientCount] = {
     {MixLayer::kFlourAt, MixLayer::kBowlAt + engine::Vec2(-14, 54)},
@@ -72,8 +72,8 @@ constexpr Stroke kIngredientDrags[kIngredientCount] = {
     {MixLayer::kSecondOilAt, MixLayer::kBowlAt + engine::Vec2(-54, 34)},
 };
 constexpr engine::Vec2 kSpoon = MixLayer::kSpoonAt;
-constexpr float kStirRadius = 110;
-constexpr engine::Vec2 kStirCentre = kSpoon - engine::Vec2(kStirRadius, 0);
+constexpr engine::Vec2 kStirCentre = MixLayer::kStirMiddle;
+constexpr float kStirRadius = 188.4f;  // from kStirCentre to kSpoon
 
 // Baking: the swipes up and down the hint hand shows.
 constexpr Stroke kSwipeUp{BakeLayer::kSwipeLow, BakeLayer::kSwipeHigh};

@@ -72,7 +72,7 @@ std::string home() {
            tap(places::kSoundSwitch) + "key back\nwait 0.3\nscreenshot home-exit-question\n" +
            "key back\nwait 0.3\n" + tap(places::kFavorites) +
            "wait 0.5\nscreenshot favorites\nkey back\nwait 0.3\n" + tap(places::kDialogYes) +
-           "wait 0.5\n" + tap(places::kPlay) + "wait 1\nscreenshot loading-overlay\nwait 3.5\n";
+           "wait 0.5\n" + tap(places::kPlay) + "wait 0.5\nscreenshot loading-overlay\nwait 1\n";
 }
 
 // The flavor shelves: waits for the showcase scroll to settle (the list back
@@ -99,7 +99,8 @@ std::string pressNext(const Edges& edges) {
 }
 
 // Mixing: drags the six ingredients into the bowl, then stirs with the spoon
-// in six circles (360 moves of one frame each), looking in half-way.
+// round the batter a little over the two turns that finish it (6 degrees a
+// move, one move a frame), looking in half-way.
 std::string mixing(const Edges& edges) {
     std::string script = "# mixing\nwait 0.5\nscreenshot mixing\n";
     const double seconds[places::kIngredientCount] = {0.5, 0.4, 0.4, 0.5, 0.5, 0.5};
@@ -108,13 +109,14 @@ std::string mixing(const Edges& edges) {
                   (i + 1 < places::kIngredientCount ? "wait 0.3\n" : "wait 0.8\n");
     script += "screenshot mixing-batter\n";
     addLine(script, "down %g %g\n", places::kSpoon.x, places::kSpoon.y);
-    // Circles that start at the spoon's middle, 6 degrees a move.
+    // Circles that start at the spoon's middle.
     const double cx = places::kStirCentre.x, cy = places::kStirCentre.y, r = places::kStirRadius,
                  pi = 3.14159265358979;
-    for (int move = 1; move <= 366; ++move) {
-        double angle = move * 6 * pi / 180;
+    const double start = std::atan2(places::kSpoon.y - cy, places::kSpoon.x - cx);
+    for (int move = 1; move <= 126; ++move) {
+        double angle = start + move * 6 * pi / 180;
         addLine(script, "move %.1f %.1f\n", cx + r * std::cos(angle), cy + r * std::sin(angle));
-        if (move == 200)
+        if (move == 60)
             script += "screenshot mixing-stirring\n";
     }
     addLine(script, "up %g %g\n", places::kSpoon.x, places::kSpoon.y);
@@ -196,7 +198,7 @@ std::string decoration(const Edges& edges) {
     // Undo (bottom left) takes the background back; it is chosen once more.
     script += press(edges.bottomLeft(places::kLastPage)) + "screenshot decoration-undo\n";
     script += tapType(edges, 4) + tap(places::unitFrame(1)) + "wait 0.5\n";
-    return script + pressNext(edges) + "wait 4.5\n";
+    return script + pressNext(edges) + "wait 1.5\n";
 }
 
 // Share: three bites, added to the favorites twice (yes, then ok), back to
@@ -219,7 +221,7 @@ std::string share(const Edges& edges) {
 // two favorites: the strip dragged to the second one, which is deleted.
 std::string favoritesGallery() {
     return "# the favorites gallery\nkey back\nwait 0.5\n" + tap(places::kDialogYes) +
-           "wait 4.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
+           "wait 1.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
            drag(places::kGalleryToSecond, 0.4) + "wait 0.8\nscreenshot favorites-dragged\n" +
            tap(places::kDeleteFavorite) + "wait 0.5\nscreenshot favorites-delete-question\n" +
            tap(places::kDialogYes) + "wait 0.8\nscreenshot favorites-deleted\n";

@@ -11,6 +11,7 @@ constexpr const char* kFirstLaunch = "firstLaunchA";
 constexpr const char* kAudioStatus = "audioStatus";
 constexpr const char* kMusicVolume = "musicVolume";
 constexpr const char* kEffectsVolume = "effectsVolume";
+constexpr const char* kVoiceVolume = "voiceVolume";
 constexpr const char* kSoundOn = "start/btn_sound.png";
 constexpr const char* kSoundOff = "start/btn_sound_h.png";
 
@@ -93,6 +94,7 @@ void AudioController::muteAudio(int channel) {
         return;
     audio()->setBackgroundMusicVolume(0);
     audio()->setEffectsVolume(0);
+    audio()->setSpeechVolume(0);
 }
 
 void AudioController::resumAudio(int channel) {
@@ -100,6 +102,7 @@ void AudioController::resumAudio(int channel) {
         return;
     audio()->setBackgroundMusicVolume(getMusicVolume());
     audio()->setEffectsVolume(getEffectsVolume());
+    audio()->setSpeechVolume(getVoiceVolume());
 }
 
 bool AudioController::isSoundOn() const {
@@ -114,6 +117,10 @@ float AudioController::getEffectsVolume() const {
     return std::clamp(settings()->getFloatForKey(kEffectsVolume, 1.0f), 0.f, 1.f);
 }
 
+float AudioController::getVoiceVolume() const {
+    return std::clamp(settings()->getFloatForKey(kVoiceVolume, 1.0f), 0.f, 1.f);
+}
+
 void AudioController::setMusicVolume(float volume) {
     settings()->setFloatForKey(kMusicVolume, std::clamp(volume, 0.f, 1.f));
     if (isSoundOn())
@@ -124,4 +131,10 @@ void AudioController::setEffectsVolume(float volume) {
     settings()->setFloatForKey(kEffectsVolume, std::clamp(volume, 0.f, 1.f));
     if (isSoundOn())
         audio()->setEffectsVolume(getEffectsVolume());
+}
+
+void AudioController::setVoiceVolume(float volume) {
+    settings()->setFloatForKey(kVoiceVolume, std::clamp(volume, 0.f, 1.f));
+    if (isSoundOn())
+        audio()->setSpeechVolume(getVoiceVolume());
 }

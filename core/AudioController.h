@@ -2,9 +2,10 @@
 
 #include "engine/ui/Button.h"
 
-// The game's one sound switch (music and effects together), remembered across
-// launches, and the looping background music. Switching off sets the engine's
-// music and effects volumes to 0, so the music keeps running silently.
+// The game's one sound switch (music, effects and the voice together),
+// remembered across launches, and the looping background music. Switching off
+// sets the engine's music, effects and speech volumes to 0, so the music keeps
+// running silently.
 // One per process, made on first use, never destroyed.
 class AudioController {
   public:
@@ -24,16 +25,18 @@ class AudioController {
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
     void switchBtnStatus(int channel);
     void muteAudio(int channel);
-    // Brings music and effects back to the grown-ups' volumes (full volume unless set).
+    // Brings music, effects and the voice back to the grown-ups' volumes (full unless set).
     void resumAudio(int channel);
 
     bool isSoundOn() const;
     // The grown-ups' volumes, 0..1, remembered across launches; the switch still
-    // silences both. Setting one while the sound is on applies it at once.
+    // silences all three. Setting one while the sound is on applies it at once.
     float getMusicVolume() const;
     float getEffectsVolume() const;
+    float getVoiceVolume() const;
     void setMusicVolume(float volume);
     void setEffectsVolume(float volume);
+    void setVoiceVolume(float volume);
 
   private:
     AudioController() = default;

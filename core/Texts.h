@@ -15,10 +15,27 @@ inline constexpr const char* kPourHint = "hint/Tap to pour batter.png";
 inline constexpr const char* kBakingHint = "hint/Now Baking Cupcakes.png";
 inline constexpr const char* kShakeOrTouchHint = "hint/Shake phone or touch cupcakes.png";
 inline constexpr const char* kTouchHint = "hint/Touch the cupcakes.png";
+// Once a step's task is done: what to do next.
+inline constexpr const char* kTapArrowHint = "hint/Tap the arrow.png";
 
 inline constexpr const char* kHints[] = {
     kChooseCupcakeHint, kAddIngredientsHint, kStirHint,  kPourHint,
-    kBakingHint,        kShakeOrTouchHint,   kTouchHint,
+    kBakingHint,        kShakeOrTouchHint,   kTouchHint, kTapArrowHint,
+};
+
+// What the screens without a hint picture say: on arrival, and again when the
+// child has stopped (idle help).
+inline constexpr const char* kHomeLine = "Tap play to bake a cupcake!";
+inline constexpr const char* kDecorateLine = "Choose a frosting and paint it on!";
+inline constexpr const char* kDragStickersLine = "Drag the stickers onto your cupcake!";
+inline constexpr const char* kFinishedLine = "Tap the arrow when your cupcake is ready!";
+inline constexpr const char* kBiteLine = "Tap the cupcake to take a bite!";
+inline constexpr const char* kGalleryLine = "Here are your cupcakes! Swipe to see them all.";
+inline constexpr const char* kEmptyGalleryLine = "Bake a cupcake and keep it here!";
+
+inline constexpr const char* kScreenLines[] = {
+    kHomeLine, kDecorateLine, kDragStickersLine, kFinishedLine,
+    kBiteLine, kGalleryLine,  kEmptyGalleryLine,
 };
 
 // The dialogs' questions and messages.

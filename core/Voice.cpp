@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/MusicDucking.h"
 #include "core/SoundEffect.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -49,5 +50,6 @@ void Voice::play(const std::string& file) {
     // One line at a time: a new one cuts off the line still speaking.
     if (speaking_)
         engine::AudioEngine::getInstance()->stopEffect(speaking_);
-    speaking_ = playEffect(file);
+    speaking_ = engine::AudioEngine::getInstance()->playSpeech(file);
+    MusicDucking::lineStarted(speaking_);
 }

@@ -6,8 +6,10 @@
 // dialog's question and the share screen's banner. A line is the file
 // "voice/<words>.mp3", where <words> are the words of the text it goes with,
 // in lower case, joined by '_' ("Stir the batter" -> "voice/stir_the_batter.mp3";
-// a hint picture says the words of its name). Lines play as sound effects, so
-// the sound switch silences them; a new line cuts off the one still speaking.
+// a hint picture says the words of its name). Lines play at the voice volume
+// of the grown-ups' corner, which the sound switch silences with the rest; the
+// music dips under them (MusicDucking), and a new line cuts off the one still
+// speaking.
 class Voice {
   public:
     // The file that says `text`.

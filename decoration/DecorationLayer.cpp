@@ -2,7 +2,9 @@
 
 #include "core/GameMaster.h"
 #include "core/SoundEffect.h"
+#include "core/Texts.h"
 #include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -14,6 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "ui/HintHand.h"
+#include "ui/IdleHelp.h"
 
 using namespace engine;
 
@@ -134,6 +138,19 @@ void DecorationLayer::onEnterTransitionDidFinish() {
     reorderChild(resetBtn_, kResetBtnZ);
     if (unitSelView_)
         unitSelView_->getUnitSelTableView()->reloadData();
+    if (!greeted_) {
+        greeted_ = true;
+        Voice::say(texts::kDecorateLine);
+    }
+}
+
+void DecorationLayer::idleHelp() {
+    if (makeLayer_ && makeLayer_->canUndo()) {
+        IdleHelp::bounce(nextBtn_);
+        Voice::say(texts::kFinishedLine);
+    } else {
+        Voice::say(texts::kDecorateLine);
+    }
 }
 
 void DecorationLayer::onExit() {
@@ -174,8 +191,18 @@ void DecorationLayer::removeUnitView() {
 }
 
 void DecorationLayer::unitSelected(const char* imageName) {
-    if (makeLayer_)
+    if (makeLayer_) {
+        size_t items = makeLayer_->getDecorations().size();
         makeLayer_->updateUnit(imageName);
+        // The first sticker: a hand shows that it is dragged into place.
+        if (makeLayer_->getDecorations().size() > items &&
+            HintHand::show(HintHand::Gesture::DragSticker, this,
+                           makeLayer_->convertToWorldSpace(MakeLayer::kNewItemPosition),
+                           makeLayer_->convertToWorldSpace(MakeLayer::kFrostingPosition +
+                                                           Vec2(10, 140)),
+                           kUndoBtnZ + 1))
+            Voice::say(texts::kDragStickersLine);
+    }
     removeUnitView();
     if (typeSelView_)
         typeSelView_->resetTypeSelView();

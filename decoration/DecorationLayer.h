@@ -58,6 +58,9 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
 
     // Takes back the cupcake's last change (not while the panel is open).
     void undoBtnClicked();
+    // Idle help: before any change the screen's line is said again; after one,
+    // next bounces and the line says to tap it when the cupcake is ready.
+    void idleHelp() override;
 
     // The composition of the screen alive (null when none).
     static MakeLayer* getMakeLayer();
@@ -68,6 +71,7 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     bool isOverSelectors(const engine::Vec2& point) const;
 
     UnitSelView* unitSelView_ = nullptr;
+    bool greeted_ = false;  // the screen's line was said on arrival
     engine::Button* undoBtn_ = nullptr;
     // Keeps the composition alive while the screen lives, also when the share
     // screen dropped it, so that the file-level pointer never dangles.

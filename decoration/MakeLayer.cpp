@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "brush/CandyScribbleView.h"
 #include "brush/EatScribbleView.h"
@@ -17,6 +18,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
+#include "brush/CandyScribbleView.h"
+#include "brush/EatScribbleView.h"
+#include "ui/HintHand.h"
 
 using namespace engine;
 
@@ -252,6 +256,8 @@ void MakeLayer::onItemDropped(Sprite* item, Touch* touch, bool cancelled) {
         return;
     Vec2 from = start->second;
     dragStarts_.erase(start);
+    if (!cancelled && item->getPosition() != from)
+        HintHand::done(HintHand::Gesture::DragSticker);
     if (!cancelled && isDropOff(item, touch)) {
         item->setPosition(from);  // an undo puts it back where it was picked up
         removeItem(item, true);
@@ -318,23 +324,102 @@ bool MakeLayer::undo() {
 }
 
 void MakeLayer::reset() {
-    history_.clear();
     dragStarts_.clear();
-    previewPicture_.clear();
+    resetEatNode();
+    std::string previousBackground = backgroundPicture_;
+    RefPtr<CandyScribbleView> previousCoat(scribbleLayer_);
+    int coatZ = previousCoat ? previousCoat->getLocalZOrder() : kFirstCoatingZ;
+    std::string previousPreview = previewPicture_;
+    std::function<void()> putBack = takeOffEverything();
     if (background_)
         setBackgroundPicture(kDefaultBackground);
-    resetEatNode();
-    for (size_t i = 0; i < decorations_.size(); ++i)
-        decorations_[i]->removeFromParent();
-    decorations_.clear();
-    if (frosting_) {
-        frosting_->removeFromParent();
-        frosting_ = nullptr;
+
+    auto bringBack = [this, putBack, previousBackground] {
+        putBack();
+        if (background_)
+            setBackgroundPicture(previousBackground);
+    };
+    // The painted coat kept aside is a full-size canvas, counted like the others.
+    RenderTarget* coat = previousCoat ? previousCoat->getRtx() : nullptr;
+    if (!coat) {
+        history_.record(UndoHistory::Change::Reset, bringBack);
+        return;
     }
+    // Once the kept coat is given up, everything comes back with the same frosting unpainted.
+    auto bringBackUnpainted = [this, bringBack, coatZ, previousPreview] {
+        bringBack();
+        if (scribbleLayer_)
+            scribbleLayer_->forbidScribble();
+        RefPtr<CandyScribbleView> fresh(CandyScribbleView::create());
+        fresh->updateScribble(previousPreview);
+        showCoat(fresh, coatZ, frosting_, previewPicture_);
+    };
+    history_.recordWithCopy(UndoHistory::Change::Reset, coat, bringBack, bringBackUnpainted);
+}
+
+std::function<void()> MakeLayer::takeOffEverything() {
+    struct PlacedItem {
+        RefPtr<Sprite> item;
+        Node* parent;  // this composition or its eat layer, which outlive the history
+        int z;
+    };
+    std::vector<PlacedItem> items;
+    for (size_t i = 0; i < decorations_.size(); ++i) {
+        Sprite* item = decorations_[i];
+        items.push_back({item, item->getParent(), item->getLocalZOrder()});
+        dispatcher()->removeEventListenersForTarget(item);
+        item->removeFromParent();
+    }
+    decorations_.clear();
+
+    RefPtr<CandyScribbleView> coat(scribbleLayer_);
+    int coatZ = coat ? coat->getLocalZOrder() : kFirstCoatingZ;
+    RefPtr<Sprite> preview(frosting_);
+    std::string previewPicture = previewPicture_;
+    // Before a new coat takes the shared listener, the one painting now lets it go.
     if (scribbleLayer_)
+        scribbleLayer_->forbidScribble();
+    RefPtr<CandyScribbleView> plain(CandyScribbleView::create());
+    showCoat(plain, kFirstCoatingZ, nullptr, "");
+
+    return [this, items, coat, coatZ, preview, previewPicture] {
+        showCoat(coat, coatZ, preview, previewPicture);
+        for (const PlacedItem& placed : items) {
+            if (!placed.parent)
+                continue;
+            placed.parent->addChild(placed.item.get(), placed.z);
+            decorations_.pushBack(placed.item.get());
+            registerDrag(placed.item.get());
+        }
+    };
+}
+
+void MakeLayer::showCoat(RefPtr<CandyScribbleView> coat, int z, RefPtr<Sprite> preview,
+                         const std::string& previewPicture) {
+    if (scribbleLayer_) {
+        scribbleLayer_->forbidScribble();
         scribbleLayer_->removeFromParent();
-    addCoatingView(kFirstCoatingZ);
-    addFrostingSprite();
+        scribbleLayer_ = nullptr;
+    }
+    if (frosting_ && frosting_ != preview.get())
+        frosting_->removeFromParent();
+    frosting_ = nullptr;
+    // The preview first: a later coat (at its z-order) is painted over it, as when chosen.
+    if (preview) {
+        frosting_ = preview.get();
+        if (!frosting_->getParent())
+            cupcakeLayer_->getShowLayer()->addChild(frosting_, kFrostingZ);
+    } else {
+        addFrostingSprite();
+    }
+    if (coat) {
+        scribbleLayer_ = coat.get();
+        coat->setStrokeStarted([this](CandyScribbleView* view) { recordStroke(view); });
+        if (coat->getParent() != cupcakeLayer_->getShowLayer())
+            cupcakeLayer_->getShowLayer()->addChild(coat.get(), z);
+        coat->openScribble();
+    }
+    setPreviewPicture(previewPicture);
 }
 
 void MakeLayer::setPreviewVisible(bool visible) {

@@ -32,8 +32,9 @@ class EatScribbleView;
 // share screen and back.
 //
 // Every change (an added, moved or removed item, a background, a frosting, a
-// stroke of frosting) can be taken back, newest first, down to the plain cake;
-// a reset forgets them. An item dropped onto the drop-off area (the selector
+// stroke of frosting, a reset) can be taken back, newest first, down to the
+// plain cake: a reset keeps what it took off, so one undo brings the whole
+// cupcake back, and the changes before it can be taken back after that. An item dropped onto the drop-off area (the selector
 // panels, given by the screen) or at the bottom edge of the screen is taken off.
 //
 // Ownership: every node is a child (the frosting preview is a child of the
@@ -71,7 +72,8 @@ class MakeLayer : public engine::Layer {
     void showDefaultDecorationUnit();
     // Applies unit picture `imageName` of the catalogue's current type.
     void updateUnit(const char* imageName);
-    // Removes every decoration, the coat and the chosen background.
+    // Removes every decoration, the coat and the chosen background (one change:
+    // undo brings them all back).
     void reset();
     // The unit selector opened: no painting, no dragging, no preview.
     void unitShow();
@@ -133,6 +135,12 @@ class MakeLayer : public engine::Layer {
     void removeItem(engine::Sprite* item, bool undoable);
     // Remembers the canvas of `view` as it is before a stroke.
     void recordStroke(CandyScribbleView* view);
+    // Takes the coat, the frosting preview and every item off and puts a plain
+    // coat and an empty preview in their place; returns how to put them back.
+    std::function<void()> takeOffEverything();
+    // Takes off the coat and preview shown now and shows `coat` (at `z`) and `preview`.
+    void showCoat(engine::RefPtr<CandyScribbleView> coat, int z, engine::RefPtr<engine::Sprite> preview,
+                  const std::string& previewPicture);
 
     EatScribbleView* cupcakeLayer_ = nullptr;
     EatScribbleView* eatLayer_ = nullptr;

@@ -20,7 +20,7 @@
 // Undo then takes back several strokes in one step, never stopping short.
 class UndoHistory {
   public:
-    enum class Change { AddedItem, MovedItem, RemovedItem, Background, Frosting, Stroke };
+    enum class Change { AddedItem, MovedItem, RemovedItem, Background, Frosting, Stroke, Reset };
 
     static constexpr size_t kCopyLimit = 40;
 

@@ -261,6 +261,8 @@ float Host::nextFrameTime() {
     double seconds = static_cast<double>(now - lastCounter_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
+    if (fixedSteps_)
+        return kFixedStep;
     // A long stall (a dragged window, a debugger) must not fast-forward the game.
     return static_cast<float>(std::clamp(seconds, 0.0, 0.1));
 }

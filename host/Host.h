@@ -49,6 +49,10 @@ class Host : public InputSink, public ScriptTarget {
     // frame() on its animation frames, so the host neither holds the frame
     // rate nor waits for events in the background.
     void setDrivenFromOutside(bool outside) { drivenFromOutside_ = outside; }
+    // Whether a window's frames step the game by a fixed 1/60 s, as headless
+    // frames do, rather than by the time that passed (default false): for a
+    // test that runs the game's clock ahead of the wall clock.
+    void setFixedSteps(bool fixed) { fixedSteps_ = fixed; }
     // Writes the input script for the window once it is open, given its size in
     // pixels (a round that presses the edge buttons where that window shows
     // them); start() plays it when it was given no script.
@@ -111,6 +115,7 @@ class Host : public InputSink, public ScriptTarget {
     bool shakeHeld_ = false;
     bool shakeSign_ = false;
     bool drivenFromOutside_ = false;
+    bool fixedSteps_ = false;
     long frames_ = 0;
     unsigned long long lastCounter_ = 0;
     int screenshotsTaken_ = 0;

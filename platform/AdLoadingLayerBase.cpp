@@ -55,6 +55,7 @@ void AdLoadingLayerBase::cancel() {
 
 void AdLoadingLayerBase::startLoading(ADS_TYPE type) {
     type_ = type;
+    waitsForAdvertisement_ = AdsManager::getInstance()->offersFullScreenAds();
     startTime_ = engine::Director::getInstance()->getTotalTime();
     schedule([this](float dt) { check(dt); }, 0, "ads.check");
     AdsManager::getInstance()->showAds(type);
@@ -66,6 +67,12 @@ int AdLoadingLayerBase::elapsedSeconds() const {
 }
 
 void AdLoadingLayerBase::check(float) {
+    if (!waitsForAdvertisement_) {
+        double elapsed = engine::Director::getInstance()->getTotalTime() - startTime_;
+        if (greeted_ || elapsed >= kNothingToWaitForSeconds - 1e-6)
+            finish();
+        return;
+    }
     int elapsed = elapsedSeconds();
     bool due = (answered_ && elapsed >= kMinimumSeconds) || elapsed >= kMaximumSeconds;
     if (due && !expanded_)

@@ -13,7 +13,10 @@
 //
 // It stays at least kMinimumSeconds once the advertisement was shown or failed,
 // and at most kMaximumSeconds when nothing answers; while an advertisement is
-// expanded the frame loop stops, and a finish waits for the collapse. When it
+// expanded the frame loop stops, and a finish waits for the collapse. With a
+// service that can never show one (the offline build) there is nothing to
+// wait for: it finishes once its greeting is over, within
+// kNothingToWaitForSeconds, so a child is not kept waiting. When it
 // finishes it runs `loadingDoneCallback` (once) and removes itself. One
 // overlay at a time; none while a full-screen advertisement is up.
 //
@@ -26,6 +29,7 @@ class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
   public:
     static constexpr int kMinimumSeconds = 3;
     static constexpr int kMaximumSeconds = 5;
+    static constexpr float kNothingToWaitForSeconds = 1;
 
     // Run when the current overlay finishes; cleared when an overlay leaves the stage.
     static std::function<void()> loadingDoneCallback;
@@ -55,6 +59,8 @@ class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
   protected:
     // Starts loading the advertisement of `type`.
     void startLoading(ADS_TYPE type);
+    // The look's greeting has played out: with nothing to wait for, it finishes.
+    void greetingFinished() { greeted_ = true; }
 
   private:
     void check(float dt);
@@ -72,6 +78,8 @@ class AdLoadingLayerBase : public engine::Layer, public AdsDelegate {
     bool answered_ = false;  // shown (expanded) or failed
     bool expanded_ = false;
     bool finishing_ = false;
+    bool waitsForAdvertisement_ = true;
+    bool greeted_ = false;
 };
 
 template <class T>

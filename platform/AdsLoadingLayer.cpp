@@ -21,7 +21,18 @@ bool AdsLoadingLayer::init() {
     Armature* mascot = Armature::create("tavvi");
     mascot->setScale(0.6f);
     VisibleRect::setPosition(mascot, 320, 640);
-    mascot->getAnimation()->play(0);
+    ArmaturePlayer* greeting = mascot->getAnimation();
+    greeting->play(0);
+    const ArmatureDefinition* definition = mascot->getDefinition();
+    float seconds = definition && !definition->movements.empty()
+                        ? definition->movements[0].duration
+                        : 0;
+    if (!AdsManager::getInstance()->offersFullScreenAds() && seconds > kNothingToWaitForSeconds)
+        greeting->setSpeedScale(seconds / kNothingToWaitForSeconds);
+    greeting->setMovementEventCallFunc([this](Armature*, MovementEventType type, const std::string&) {
+        if (type == MovementEventType::Complete)
+            greetingFinished();
+    });
     addChild(mascot);
 
     auto* blocker = EventListenerTouchOneByOne::create();

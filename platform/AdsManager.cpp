@@ -29,6 +29,10 @@ bool AdsManager::isFullScreenShowing() const {
     return service_->isFullScreenShowing();
 }
 
+bool AdsManager::offersFullScreenAds() const {
+    return service_->offersFullScreenAds();
+}
+
 void AdsManager::setDelegate(AdsDelegate* delegate) {
     service_->setDelegate(delegate);
 }

@@ -15,6 +15,8 @@ class AdsManager {
     void removeAds(ADS_TYPE type);
     void setVisiable(ADS_TYPE type, bool visible);
     bool isFullScreenShowing() const;
+    // Whether the service can ever show a full-screen advertisement.
+    bool offersFullScreenAds() const;
     // The listener of the service's reports: the current loading overlay.
     void setDelegate(AdsDelegate* delegate);
     AdsDelegate* getDelegate() const;

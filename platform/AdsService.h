@@ -30,6 +30,9 @@ class AdsService {
     virtual void removeAds(ADS_TYPE type) = 0;
     virtual void setVisible(ADS_TYPE type, bool visible) = 0;
     virtual bool isFullScreenShowing() const = 0;
+    // Whether a full-screen advertisement can ever come (false: the loading
+    // overlay has nothing to wait for).
+    virtual bool offersFullScreenAds() const { return true; }
     // The one listener of the service's reports (not owned; may be null).
     void setDelegate(AdsDelegate* delegate) { delegate_ = delegate; }
     AdsDelegate* getDelegate() const { return delegate_; }

@@ -194,6 +194,18 @@ void BakeLayer::onSwipeTouchEnded(Touch*, Event* event) {
     }
 }
 
+void BakeLayer::showStepHelp() {
+    BaseLayer::showStepHelp();
+    if (arrowTop_) {
+        HintHand::remind(HintHand::Gesture::SwipeUp, this, swipeLow(), swipeHigh(), kHandZ);
+    } else if (arrowBottom_) {
+        HintHand::remind(HintHand::Gesture::SwipeDown, this, swipeHigh(), swipeLow(), kHandZ);
+    } else if (!cupcakes_.empty()) {
+        Vec2 shakeAt = VisibleRect::getPosition(320, 500, kBorderNone, kBorderNone);
+        HintHand::remind(HintHand::Gesture::Shake, this, shakeAt, shakeAt, kHandZ);
+    }
+}
+
 void BakeLayer::startBake() {
     Sprite* door = Sprite::create("start/oven3.png");
     door->setPosition(VisibleRect::getPosition(320, 480, kBorderNone, kBorderNone));
@@ -275,8 +287,8 @@ void BakeLayer::startShake() {
     dropCupcake(cupcake, shakeIdx_);
     ++shakeIdx_;
     ++shakeDropCount_;
-    if (shakeDropCount_ + touchDropCount_ > 5)
-        nextBtn_->setVisible(true);
+    if (shakeDropCount_ + touchDropCount_ == kCupcakeCount)
+        showNextButton();
 }
 
 void BakeLayer::startShakeWithIdx(int tag) {
@@ -288,8 +300,8 @@ void BakeLayer::startShakeWithIdx(int tag) {
         return;
     dropCupcake(cupcake, index);
     ++touchDropCount_;
-    if (shakeDropCount_ + touchDropCount_ > 5)
-        nextBtn_->setVisible(true);
+    if (shakeDropCount_ + touchDropCount_ == kCupcakeCount)
+        showNextButton();
 }
 
 void BakeLayer::dropCupcake(Sprite* cupcake, int index) {

@@ -61,6 +61,8 @@ class BakeLayer : public BaseLayer {
     bool init() override;
     // Goes on to the cooling tray.
     void nextBtnClicked() override;
+    // Idle help: the hand swipes the pan in or out, or shakes, as the step waits for.
+    void showStepHelp() override;
     // Closing an information dialog: 106 arms the upward swipe, 107 the downward one.
     void onNegativeClick(void* userData) override;
     // The base's handling first; then any key closes an open information dialog.

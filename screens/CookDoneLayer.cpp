@@ -21,7 +21,7 @@ bool CookDoneLayer::init() {
     if (!BaseLayer::init())
         return false;
     setBackground("start/background.jpg");
-    nextBtn_->setVisible(true);
+    showNextButton();
 
     Sprite* tray = Sprite::create("ingredient/cookiepan.png");
     tray->setPosition(VisibleRect::getPosition(320, 480, kBorderNone, kBorderNone));

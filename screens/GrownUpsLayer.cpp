@@ -29,6 +29,7 @@ constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
 constexpr intptr_t kDeleteQuestion = 107;
 const Color3B kInk{90, 56, 37};
 constexpr float kRowLeft = 80, kControlX = 440;
+constexpr float kMusicRowY = 720, kEffectsRowY = 650, kVoiceRowY = 580, kKioskRowY = 510;
 
 const char* const kLicences = "Cupcake Kitchen " CK_VERSION
                               "\n"
@@ -71,9 +72,10 @@ void GrownUpsLayer::addTexts() {
     title->setColor(kInk);
     title->setPosition(VisibleRect::getPosition(320, 790));
     addChild(title, 1);
-    addRowTitle("Music", 705);
-    addRowTitle("Sound effects", 620);
-    addRowTitle("Kiosk mode", 535);
+    addRowTitle("Music", kMusicRowY);
+    addRowTitle("Sound effects", kEffectsRowY);
+    addRowTitle("Voice", kVoiceRowY);
+    addRowTitle("Kiosk mode", kKioskRowY);
 
     status_ = Label::createWithTTF("", kFont, 22, {480, 0}, TextHAlignment::Center);
     status_->setColor(kInk);
@@ -99,18 +101,23 @@ void GrownUpsLayer::addControls() {
     VolumeSlider* music = VolumeSlider::create(audio->getMusicVolume(), [](float value) {
         AudioController::getInstance()->setMusicVolume(value);
     });
-    music->setPosition(VisibleRect::getPosition(kControlX, 705));
+    music->setPosition(VisibleRect::getPosition(kControlX, kMusicRowY));
     addChild(music, 2, kMusicTag);
     VolumeSlider* effects = VolumeSlider::create(audio->getEffectsVolume(), [](float value) {
         AudioController::getInstance()->setEffectsVolume(value);
     });
-    effects->setPosition(VisibleRect::getPosition(kControlX, 620));
+    effects->setPosition(VisibleRect::getPosition(kControlX, kEffectsRowY));
     addChild(effects, 2, kEffectsTag);
+    VolumeSlider* voice = VolumeSlider::create(audio->getVoiceVolume(), [](float value) {
+        AudioController::getInstance()->setVoiceVolume(value);
+    });
+    voice->setPosition(VisibleRect::getPosition(kControlX, kVoiceRowY));
+    addChild(voice, 2, kVoiceTag);
 
-    addButton("grownups/switch_off.png", VisibleRect::getPosition(470, 535), kKioskTag);
+    addButton("grownups/switch_off.png", VisibleRect::getPosition(470, kKioskRowY), kKioskTag);
     showKioskSwitch();
     if (FavExport::kAvailable) {
-        addButton("grownups/button.png", VisibleRect::getPosition(320, 445), kExportTag,
+        addButton("grownups/button.png", VisibleRect::getPosition(320, 438), kExportTag,
                   "Save all pictures");
     }
     addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,

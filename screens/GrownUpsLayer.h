@@ -24,6 +24,7 @@ class GrownUpsLayer : public engine::Layer, public DialogCallback {
     static constexpr int kMusicTag = 405;
     static constexpr int kEffectsTag = 406;
     static constexpr int kStatusTag = 407;
+    static constexpr int kVoiceTag = 408;
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();

@@ -5,6 +5,8 @@
 #include "core/SoundEffect.h"
 #include "core/Texts.h"
 #include "core/VisibleRect.h"
+#include "core/Voice.h"
+#include "platform/KioskMode.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -20,6 +22,8 @@
 #include "platform/KioskMode.h"
 #include "platform/ParentalGate.h"
 #include "platform/SystemFunctions.h"
+#include "platform/ParentalGate.h"
+#include "ui/IdleHelp.h"
 
 using namespace engine;
 
@@ -39,6 +43,12 @@ bool HomeLayer::init() {
     if (!Layer::init())
         return false;
     initWithUI();
+    Voice::say(texts::kHomeLine);
+    // A child who waits: play jumps and the line is said again.
+    IdleHelp::attach(this, [this] {
+        IdleHelp::bounce(getChildByTag(kPlayTag));
+        Voice::say(texts::kHomeLine);
+    });
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,

@@ -1,5 +1,6 @@
 #include "screens/MixLayer.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/Config.h"
@@ -24,7 +25,7 @@ namespace {
 // screen starts them again from 0.
 int eggCount_ = 0;
 int oilCount_ = 0;
-int stirCount_ = 0;
+float stirCount_ = 0;  // degrees
 
 constexpr const char* kStirTimer = "playStir";
 constexpr float kStirSoundInterval = 3;
@@ -73,7 +74,7 @@ int MixLayer::getOilCount() {
 }
 
 int MixLayer::getStirCount() {
-    return stirCount_;
+    return static_cast<int>(stirCount_);
 }
 
 Scene* MixLayer::scene() {
@@ -88,6 +89,7 @@ bool MixLayer::init() {
     if (!BaseLayer::init())
         return false;
     addedCount_ = 0;
+    hasSpoonAngle_ = false;
     eggCount_ = 0;
     oilCount_ = 0;
     stirCount_ = 0;
@@ -175,8 +177,11 @@ bool MixLayer::onItemTouchBegan(Touch* touch, Event* event) {
     Vec2 local = sprite->convertToNodeSpace(touch->getLocation());
     if (!Rect(0, 0, size.width, size.height).containsPoint(local) || sprite->getTag() == kUsedTag)
         return false;
-    if (sprite == spoon_)
+    if (sprite == spoon_) {
         playStir(0);
+        // A new hold counts from where the spoon is.
+        hasSpoonAngle_ = batter_ && spoonAngle(spoonAngle_);
+    }
     return true;
 }
 
@@ -202,10 +207,22 @@ void MixLayer::stir() {
     spoon_->setPosition(p);
 
     HintHand::done(HintHand::Gesture::Stir);
-    batter_->setRotation(static_cast<float>(stirCount_));
-    stirCount_ += kStirStep;
     // Already scheduled: only the interval is set again, so it keeps its rhythm.
     schedule([this](float dt) { playStir(dt); }, kStirSoundInterval, kStirTimer);
+
+    float angle = 0;
+    if (!spoonAngle(angle)) {
+        hasSpoonAngle_ = false;
+        return;
+    }
+    float turned = 0;
+    if (hasSpoonAngle_)
+        turned = std::remainder(angle - spoonAngle_, 360.0f);  // the short way round
+    hasSpoonAngle_ = true;
+    spoonAngle_ = angle;
+    // Clockwise in the node's rotation is clockwise on screen, where the angle goes down.
+    batter_->setRotation(batter_->getRotation() - turned);
+    stirCount_ += std::fabs(turned);
 
     if (stirCount_ < kStirDegrees)
         return;
@@ -213,9 +230,18 @@ void MixLayer::stir() {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(spoon_);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {800, 0}));
     batter_->setTexture(batterFrame(3));
-    nextBtn_->setVisible(true);
     stirCount_ = 0;
-    stopStirSound();
+    stopStirSound();  // before the next line: it stops every effect
+    showNextButton();
+}
+
+bool MixLayer::spoonAngle(float& degrees) const {
+    Vec2 middle = bowl_->convertToWorldSpace(batter_->getPosition());
+    Vec2 offset = spoon_->getPosition() - middle;
+    if (offset.length() < kStirDeadRadius)
+        return false;
+    degrees = std::atan2(offset.y, offset.x) * 180 / static_cast<float>(M_PI);
+    return true;
 }
 
 void MixLayer::onItemTouchEnded(Touch*, Event* event) {
@@ -308,7 +334,7 @@ void MixLayer::showMix() {
     bowlContents_.clear();
     setHint(texts::kStirHint);
     batter_ = Sprite::create(batterFrame(2));
-    batter_->setPosition(273, 256);
+    batter_->setPosition(kBatterInBowl);
     bowl_->addChild(batter_, 0, kBatterTag);
     spoon_->runAction(MoveBy::create(kSpoonSlide, {-kSpoonSlideIn, 0}));
     // Shows the spoon going round the bowl, until the child moves it.
@@ -319,6 +345,28 @@ void MixLayer::showMix() {
 
 void MixLayer::playStir(float) {
     playEffect("sound/Stir.mp3", true);
+}
+
+void MixLayer::showStepHelp() {
+    BaseLayer::showStepHelp();
+    auto at = [](Vec2 design) {
+        return VisibleRect::getPosition(design.x, design.y, kBorderNone, kBorderNone);
+    };
+    if (batter_) {
+        if (spoon_->getTag() != kUsedTag)
+            HintHand::remind(HintHand::Gesture::Stir, this, spoon_->getPosition(), at({200, 420}),
+                             kHandZ);
+        return;
+    }
+    for (int tag : {kFlourTag, kFirstEggTag, kSecondEggTag, kMilkTag, kFirstOilTag,
+                    kSecondOilTag}) {
+        Node* ingredient = getChildByTag(tag);
+        if (ingredient && ingredient->isVisible()) {
+            HintHand::remind(HintHand::Gesture::DragIngredient, this, ingredient->getPosition(),
+                             at(kBowlAt), kHandZ);
+            return;
+        }
+    }
 }
 
 void MixLayer::nextBtnClicked() {

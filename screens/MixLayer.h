@@ -16,8 +16,9 @@ class Touch;
 // into the bowl in any order (each shows up inside it with its sound, and its
 // box at the top pops once that ingredient is used up); the six make batter of
 // the chosen flavor, a spoon slides in, and dragging the spoon inside the bowl
-// turns the batter until it has gone round twice. Then the spoon leaves and
-// next (to pouring) is shown.
+// stirs: the batter turns with the spoon around the bowl's middle, and two
+// full turns of the spoon (counted by the angle it travels, whatever the rate
+// of touch events) finish it. Then the spoon leaves and next (to pouring) is shown.
 // Ownership: the sprites are children of the screen (the batter and the bowl
 // contents of the bowl); bowlContents_ and boxes_ retain them as well. The
 // listener template is retained here; its clones by the event dispatcher.
@@ -33,9 +34,10 @@ class MixLayer : public BaseLayer {
     static constexpr int kBowlTag = 107;
     // A sprite that can no longer be picked up.
     static constexpr int kUsedTag = 123;
-    // Degrees the batter turns per spoon move, and in all.
-    static constexpr int kStirStep = 2;
+    // Degrees the spoon travels around the batter's middle to finish stirring.
     static constexpr int kStirDegrees = 720;
+    // Closer than this to the middle the spoon's angle means nothing: moves there do not count.
+    static constexpr float kStirDeadRadius = 24;
     // Where the ingredients start and the bowl stands (design coordinates).
     // The second oil bottle stands over the upper part of the first.
     static constexpr engine::Vec2 kFlourAt{114, 681};
@@ -45,6 +47,10 @@ class MixLayer : public BaseLayer {
     static constexpr engine::Vec2 kFirstOilAt{567, 721};
     static constexpr engine::Vec2 kSecondOilAt{573, 674};
     static constexpr engine::Vec2 kBowlAt{314, 366};
+    // The batter's place in the bowl, and so its middle on the screen, around
+    // which the spoon stirs (design coordinates).
+    static constexpr engine::Vec2 kBatterInBowl{273, 256};
+    static constexpr engine::Vec2 kStirMiddle{317, 372};
     // The spoon waits kSpoonSlideIn to the right of kSpoonAt, outside the
     // design area, and slides in to kSpoonAt once the batter is made.
     static constexpr engine::Vec2 kSpoonAt{470, 262};
@@ -64,6 +70,8 @@ class MixLayer : public BaseLayer {
     bool init() override;
     // Goes on to pouring.
     void nextBtnClicked() override;
+    // Idle help: the hand drags an ingredient still out, or stirs, and the instruction is said.
+    void showStepHelp() override;
 
     // Builds the boxes, the six ingredients, the bowl and the spoon.
     void initUI();
@@ -85,6 +93,7 @@ class MixLayer : public BaseLayer {
     // The counters kept for the whole process (reset by each new mixing screen).
     static int getEggCount();
     static int getOilCount();
+    // Degrees the spoon has travelled around the batter so far (whole degrees).
     static int getStirCount();
 
   private:
@@ -92,8 +101,10 @@ class MixLayer : public BaseLayer {
     void onItemTouchMoved(engine::Touch* touch, engine::Event* event);
     void onItemTouchEnded(engine::Touch* touch, engine::Event* event);
     void onItemTouchCancelled(engine::Touch* touch, engine::Event* event);
-    // Turns the batter one step while the spoon moves inside the bowl.
+    // Turns the batter with the spoon as it moves inside the bowl.
     void stir();
+    // The spoon's angle around the batter's middle (degrees), none when too close to it.
+    bool spoonAngle(float& degrees) const;
     void stopStirSound();
     engine::Sprite* addItem(const char* picture, engine::Vec2 at, int z, int tag, bool touchable);
 
@@ -104,4 +115,6 @@ class MixLayer : public BaseLayer {
     engine::Vector<engine::Sprite*> bowlContents_;
     engine::Vector<engine::Sprite*> boxes_;
     int addedCount_ = 0;
+    bool hasSpoonAngle_ = false;  // the spoon's angle of the previous move is known
+    float spoonAngle_ = 0;
 };

@@ -60,17 +60,19 @@ bool PourLayer::onPourTouchBegan(Touch* touch, Event* event) {
 void PourLayer::onPourTouchEnded(Touch* touch, Event*) {
     // Only where the touch ends counts.
     Vec2 p = convertToNodeSpace(touch->getLocation());
+    bool poured = false;
     for (size_t i = 0; i < tapRects_.size();) {
         if (tapRects_[i].containsPoint(p)) {
             Rect cup = tapRects_[i];
             tapRects_.erase(tapRects_.begin() + static_cast<std::ptrdiff_t>(i));
             pour(cup);
+            poured = true;
         } else {
             ++i;
         }
     }
-    if (tapRects_.empty())
-        nextBtn_->setVisible(true);
+    if (poured && tapRects_.empty())
+        showNextButton();
 }
 
 void PourLayer::pour(const Rect& cup) {

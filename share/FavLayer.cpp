@@ -7,6 +7,7 @@
 #include "core/SoundEffect.h"
 #include "core/Texts.h"
 #include "core/VisibleRect.h"
+#include "core/Voice.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
@@ -26,6 +27,9 @@
 #include "share/FavExport.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
+#include "platform/ParentalGate.h"
+#include "ui/HintHand.h"
+#include "ui/IdleHelp.h"
 
 using namespace engine;
 
@@ -34,6 +38,7 @@ constexpr intptr_t kLeaveQuestion = 101;
 constexpr const char* kBackground = "start/favorite bg 768x1136.jpg";
 constexpr const char* kBackPicture = "start/btn_last.png";
 constexpr const char* kExportPicture = "grownups/btn_export.png";
+constexpr int kHandZ = 150;
 }  // namespace
 
 Scene* FavLayer::scene() {
@@ -80,12 +85,32 @@ bool FavLayer::init() {
         scaleScrollView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
         addChild(scaleScrollView_, 99, kCarouselTag);
     }
+    showHelp(false);
+    IdleHelp::attach(this, [this] { showHelp(true); });
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           this);
     return true;
+}
+
+void FavLayer::showHelp(bool again) {
+    bool several = scaleScrollView_ && scaleScrollView_->getFrames().size() > 1;
+    bool any = scaleScrollView_ && !scaleScrollView_->getFrames().empty();
+    Voice::say(any ? texts::kGalleryLine : texts::kEmptyGalleryLine);
+    // The hand would hide the picture the child came to see: it waits for idle help.
+    if (!several || !again)
+        return;
+    Vec2 from = VisibleRect::getPosition(500, 450), to = VisibleRect::getPosition(160, 450);
+    HintHand::remind(HintHand::Gesture::SwipeGallery, this, from, to, kHandZ);
+}
+
+void FavLayer::onExit() {
+    Layer::onExit();
+    // Nothing is pushed over the gallery: leaving the stage is closing it
+    // (popped, or the game ending with it open).
+    FavManager::getInstance()->removeSetAside();
 }
 
 void FavLayer::touchEvent(Ref* sender, TouchEventType type) {

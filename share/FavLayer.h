@@ -30,6 +30,8 @@ class FavLayer : public engine::Layer, public DialogCallback {
     static engine::Scene* scene();
     static FavLayer* create();
     bool init() override;
+    // Closing the gallery removes the pictures deleted in it (until then they can come back).
+    void onExit() override;
 
     // The back button's callback: leaves the gallery when a touch ends on it.
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
@@ -47,6 +49,9 @@ class FavLayer : public engine::Layer, public DialogCallback {
     void showExportNotice(const std::string& text);
     // Pops the gallery (once) with the going-back sound.
     void leave();
+    // Says what the gallery holds; `again` (idle help) adds a hand swiping the
+    // strip when there are several pictures.
+    void showHelp(bool again);
 
     ScaleScrollView* scaleScrollView_ = nullptr;
     bool leaving_ = false;

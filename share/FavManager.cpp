@@ -22,6 +22,7 @@ constexpr const char* kFirstLaunch = "firstLaunch";
 constexpr const char* kNameFormat = "favImage_%d.png";
 constexpr const char* kNamePrefix = "favImage_";
 constexpr const char* kNameSuffix = ".png";
+constexpr const char* kSetAsideSuffix = ".deleted";
 
 engine::Settings* settings() {
     return engine::Settings::getInstance();
@@ -44,20 +45,47 @@ std::optional<int> numberInName(const std::string& name) {
     return static_cast<int>(number);
 }
 
-// The numbers of the favorite pictures in the writable directory, in increasing order.
-std::vector<int> numbersPresent() {
-    std::vector<int> numbers;
+// The favorite `name` set aside as `name` + kSetAsideSuffix; none for any other name.
+std::optional<std::string> setAsideOriginal(const std::string& name) {
+    const std::string suffix = kSetAsideSuffix;
+    if (!name.ends_with(suffix))
+        return std::nullopt;
+    std::string original = name.substr(0, name.size() - suffix.size());
+    if (!numberInName(original))
+        return std::nullopt;
+    return original;
+}
+
+std::string writablePath(const std::string& name) {
+    return engine::FileSystem::getInstance().getWritablePath() + name;
+}
+
+// The regular files of the writable directory, by name.
+std::vector<std::string> filesPresent() {
+    std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator entries(engine::FileSystem::getInstance().getWritablePath(),
                                                 error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        std::optional<int> number = numberInName(entries->path().filename().string());
         std::error_code typeError;
-        if (number && entries->is_regular_file(typeError))
-            numbers.push_back(*number);
+        if (entries->is_regular_file(typeError))
+            names.push_back(entries->path().filename().string());
     }
     if (error)
         engine::log("FavManager: cannot list the favorites: %s", error.message().c_str());
+    return names;
+}
+
+// The numbers of the favorite pictures in the writable directory (also those
+// set aside, with `setAside`), in increasing order.
+std::vector<int> numbersPresent(bool setAside = false) {
+    std::vector<int> numbers;
+    for (const std::string& name : filesPresent()) {
+        std::optional<std::string> original = setAside ? setAsideOriginal(name) : std::nullopt;
+        std::optional<int> number = numberInName(original ? *original : name);
+        if (number)
+            numbers.push_back(*number);
+    }
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
@@ -74,6 +102,7 @@ void FavManager::init() {
     settings()->expectKind(kFileNumber, engine::Settings::Kind::Number);
     settings()->expectKind(kEverLaunch, engine::Settings::Kind::Bool);
     settings()->expectKind(kFirstLaunch, engine::Settings::Kind::Bool);
+    removeSetAside();  // deleted in a gallery that never closed: the deletion stands
 }
 
 void FavManager::checkFirstLaunch() {
@@ -98,7 +127,8 @@ int FavManager::storedCounter() const {
 }
 
 int FavManager::highestNumberPresent() const {
-    std::vector<int> numbers = numbersPresent();
+    // A picture set aside may come back: its number stays taken.
+    std::vector<int> numbers = numbersPresent(true);
     return numbers.empty() ? -1 : numbers.back();
 }
 
@@ -143,4 +173,38 @@ int FavManager::getAllFavImage() {
     for (int number : numbersPresent())
         favArray_->addObject(engine::String::createWithFormat(kNameFormat, number));
     return storedCounter();
+}
+
+bool FavManager::setAside(const std::string& name) {
+    if (!numberInName(name))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(writablePath(name), writablePath(name + kSetAsideSuffix), error);
+    if (error)
+        engine::log("FavManager: cannot delete %s: %s", name.c_str(), error.message().c_str());
+    return !error;
+}
+
+bool FavManager::bringBack(const std::string& name) {
+    if (!numberInName(name))
+        return false;
+    std::error_code error;
+    if (std::filesystem::exists(writablePath(name), error) || error) {
+        engine::log("FavManager: %s is taken; the deleted picture stays deleted", name.c_str());
+        return false;
+    }
+    std::filesystem::rename(writablePath(name + kSetAsideSuffix), writablePath(name), error);
+    if (error)
+        engine::log("FavManager: cannot bring back %s: %s", name.c_str(), error.message().c_str());
+    return !error;
+}
+
+void FavManager::removeSetAside() {
+    for (const std::string& name : filesPresent()) {
+        if (!setAsideOriginal(name))
+            continue;
+        std::error_code error;
+        if (!std::filesystem::remove(writablePath(name), error) && error)
+            engine::log("FavManager: cannot remove %s: %s", name.c_str(), error.message().c_str());
+    }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "engine/base/RefPtr.h"
 
@@ -41,6 +42,18 @@ class FavManager {
     int getAllFavImage();
     // The number the next picture gets; none when the numbers have run out.
     std::optional<int> nextNumber() const;
+
+    // A deleted favorite is first set aside ("favImage_<n>.png.deleted", left
+    // out of the list but keeping its number), so that it can be brought back;
+    // the set-aside pictures are removed for good when the gallery closes, and
+    // at the next start when the game ended before that.
+    // Sets favorite `name` aside; false (with a log line) when it cannot be.
+    bool setAside(const std::string& name);
+    // Brings favorite `name` back from aside; false when it is not there or its
+    // name is taken meanwhile (then it stays aside).
+    bool bringBack(const std::string& name);
+    // Removes every picture set aside.
+    void removeSetAside();
 
   private:
     FavManager() = default;

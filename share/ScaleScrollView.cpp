@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
 #include "share/FavManager.h"
+#include "ui/HintHand.h"
 #include "ui/REScrollView.h"
 
 using namespace engine;
@@ -50,6 +51,7 @@ struct Look {
 constexpr Look kBigLook = {"start/btn_frame2.png", "start/big frame.png", 21, 20, 0.6f};
 constexpr Look kSmallLook = {"start/btn_frame3.png", "start/small frame.png", 12, 11, 0.4f};
 constexpr const char* kDeletePicture = "start/btn_delate.png";
+constexpr const char* kUndoPicture = "start/btn_undo.png";
 
 ClippingNode* clipOf(Node* frame) {
     return static_cast<ClippingNode*>(frame->getChildByTag(ScaleScrollView::kClipTag));
@@ -69,7 +71,7 @@ std::string favoritePath(Ref* name) {
 
 std::vector<std::string> ScaleScrollView::picturesItShows() {
     return {kBigLook.framePicture, kBigLook.stencilPicture, kSmallLook.framePicture,
-            kSmallLook.stencilPicture, kDeletePicture};
+            kSmallLook.stencilPicture, kDeletePicture,          kUndoPicture};
 }
 
 ScaleScrollView* ScaleScrollView::create() {
@@ -89,6 +91,16 @@ bool ScaleScrollView::init() {
         [this](Ref* sender, TouchEventType type) { touchEvent(sender, type); });
     addChild(deleteBtn_, 99, kDeleteBtnTag);
     deleteBtn_->setVisible(true);
+
+    undoBtn_ = Button::create(kUndoPicture, "", "");
+    undoBtn_->setFallbackSize({104, 104});
+    undoBtn_->setPosition(kUndoBtnPosition);
+    undoBtn_->setTouchCallback([this](Ref*, TouchEventType type) {
+        if (type == TouchEventType::Ended)
+            undoDelete();
+    });
+    addChild(undoBtn_, 99, kUndoBtnTag);
+    undoBtn_->setVisible(false);
 
     initScroll();
     return true;
@@ -194,6 +206,7 @@ void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
 }
 
 void ScaleScrollView::didScroll(ScrollView*) {
+    HintHand::done(HintHand::Gesture::SwipeGallery);
     deleteBtn_->setVisible(false);
     if (bigFrame_)
         setFrameLook(bigFrame_, false);  // every other frame has the small look already
@@ -276,21 +289,45 @@ void ScaleScrollView::onPositiveClick(void* data) {
         return;
     if (!favArray_ || curIdx_ < 0 || static_cast<size_t>(curIdx_) >= favArray_->count())
         return;
-    std::string path = favoritePath(favArray_->objectAtIndex(static_cast<size_t>(curIdx_)));
-    FileSystem& files = FileSystem::getInstance();
-    if (files.isFileExist(path)) {
-        if (!files.removeFile(path))
-            log("ScaleScrollView: could not delete %s", path.c_str());
-        if (scrollView_) {
-            scrollView_->removeFromParentAndCleanup(true);
-            scrollView_ = nullptr;
-            container_ = nullptr;
-        }
-        FavManager::getInstance()->getAllFavImage();
-        curIdx_ = 0;
-        initScroll();
+    Ref* name = favArray_->objectAtIndex(static_cast<size_t>(curIdx_));
+    if (FileSystem::getInstance().isFileExist(favoritePath(name))) {
+        std::string file = static_cast<String*>(name)->value();
+        if (FavManager::getInstance()->setAside(file))
+            deleted_.push_back(file);
+        rebuild();
     }
     playEffect("sound/delete.mp3");
+}
+
+void ScaleScrollView::undoDelete() {
+    if (deleted_.empty())
+        return;
+    std::string name = deleted_.back();
+    deleted_.pop_back();
+    if (FavManager::getInstance()->bringBack(name)) {
+        rebuild();
+        for (size_t i = 0; favArray_ && i < favArray_->count(); ++i) {
+            if (static_cast<String*>(favArray_->objectAtIndex(i))->value() == name && scrollView_) {
+                // Rests the strip on it, as a finger lifted there would.
+                scrollView_->setContentOffset({-kFrameSpacing * static_cast<float>(i), 0});
+                scrollViewTouchEnd({});
+            }
+        }
+        playEffect("sound/previouspage.mp3");
+    }
+    undoBtn_->setVisible(!deleted_.empty());
+}
+
+void ScaleScrollView::rebuild() {
+    if (scrollView_) {
+        scrollView_->removeFromParentAndCleanup(true);
+        scrollView_ = nullptr;
+        container_ = nullptr;
+    }
+    FavManager::getInstance()->getAllFavImage();
+    curIdx_ = 0;
+    initScroll();
+    undoBtn_->setVisible(!deleted_.empty());
 }
 
 void ScaleScrollView::onNegativeClick(void*) {}

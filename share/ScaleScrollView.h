@@ -23,7 +23,9 @@ class REScrollView;
 // frame, on a strip that scrolls sideways. While the strip is dragged every
 // frame shrinks with its distance from a fixed point of the screen; when the
 // finger lifts the strip snaps to one picture, which gets the big frame, and
-// the delete button deletes it after a confirmation. The pictures are decoded
+// the delete button deletes it after a confirmation. A deleted picture is only
+// set aside while the gallery is open: the undo button beside the trash brings
+// the newest one back, selected (FavManager). The pictures are decoded
 // off the main thread and appear as they arrive, for the frames near the
 // visible ones only (FavPictures).
 // Ownership: retains the store's favorites list (the same object, refilled
@@ -35,6 +37,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kFrameTag = 50;  // frame i has tag kFrameTag + i
     static constexpr int kClipTag = 50;   // the clipping node in a frame, and the picture in it
     static constexpr int kDeleteBtnTag = 211;
+    static constexpr int kUndoBtnTag = 215;
     static constexpr int kScrollViewTag = 220;  // the strip's scroll view
     static constexpr int kDialogTag = Dialog::kTag;
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
@@ -44,6 +47,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr engine::Vec2 kFirstFrameAt{350, 350};
     // Centred under the big frame (x 95..525, y 120..780), so that it covers no picture.
     static constexpr engine::Vec2 kDeleteBtnPosition{310, 60};
+    // Beside the trash, on its right; shown while a deleted picture can come back.
+    static constexpr engine::Vec2 kUndoBtnPosition{450, 60};
 
     static ScaleScrollView* create();
     bool init() override;
@@ -68,6 +73,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     void onPositiveClick(void* data) override;
     // A no changes nothing (the dialog closes itself).
     void onNegativeClick(void* data) override;
+    // Brings back the picture deleted last (while the gallery is open) and selects it.
+    void undoDelete();
 
     // For the screen and tests: the index of the selected picture and the frames of the strip.
     int getCurIdx() const { return curIdx_; }
@@ -86,6 +93,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     // Loads the pictures of the frames in and near the view when the strip
     // rests at content offset `offsetX`, and lets the others go.
     void keepPicturesNear(float offsetX);
+    // Builds the strip again from the favorites in the folder, the first one selected.
+    void rebuild();
 
     engine::RefPtr<engine::Array> favArray_;
     REScrollView* scrollView_ = nullptr;
@@ -94,5 +103,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     int curIdx_ = 0;
     engine::Layer* container_ = nullptr;
     engine::Button* deleteBtn_ = nullptr;
+    engine::Button* undoBtn_ = nullptr;
+    std::vector<std::string> deleted_;  // set aside by this gallery, newest last
     FavPictures pictures_;  // in sp_Vec order
 };

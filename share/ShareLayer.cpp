@@ -97,6 +97,17 @@ void ShareLayer::onEnterTransitionDidFinish() {
     favBtn_->setVisible(true);
     homeBtn_->setVisible(true);
     Voice::say(texts::kBanner);
+    // Unless the child has started already, or a question is open.
+    scheduleOnce(
+        [this](float) {
+            if (getTag() == kBannerUpTag && !getChildByTag(kDialogTag))
+                Voice::say(texts::kBiteLine);
+        },
+        kBiteLineDelay, "biteLine");
+}
+
+void ShareLayer::showStepHelp() {
+    Voice::say(texts::kBiteLine);
 }
 
 void ShareLayer::favBtnClicked() {

@@ -43,6 +43,10 @@ class ShareLayer : public BaseLayer {
     void showFavoriteResult(bool saved);
     // Drops the cupcake and goes home after the overlay.
     void newOneBtnClicked() override;
+    // Idle help: says how to take a bite.
+    void showStepHelp() override;
+    // Seconds after "Yummy!" that the screen says how to take a bite.
+    static constexpr float kBiteLineDelay = 1.0f;
 
     // The cupcake shown (null when there is none).
     MakeLayer* getMakeLayer() const { return makeLayer_.get(); }

@@ -13,6 +13,7 @@
 #include "engine/render/TextureCache.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
+#include "ui/IdleHelp.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ bool BaseLayer::init() {
     initBtn();
     initListener();
     initHintTouch();
+    IdleHelp::attach(this, [this] { idleHelp(); });
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
@@ -112,6 +114,25 @@ void BaseLayer::setHint(const char* path) {
     hintPicture_ = path ? path : "";
     hintSprite_->setTexture(hintPicture_);
     Voice::sayHint(hintPicture_);
+}
+
+void BaseLayer::showNextButton() {
+    nextBtn_->setVisible(true);
+    setHint(texts::kTapArrowHint);
+}
+
+void BaseLayer::idleHelp() {
+    if (nextBtn_->isVisible()) {
+        IdleHelp::bounce(nextBtn_);
+        Voice::sayHint(texts::kTapArrowHint);
+        return;
+    }
+    showStepHelp();
+}
+
+void BaseLayer::showStepHelp() {
+    if (hintSprite_->isVisible())
+        Voice::sayHint(hintPicture_);
 }
 
 void BaseLayer::onEnter() {

@@ -59,6 +59,15 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     // The touch callback of all six buttons.
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
 
+    // The step's task is done: next shows, and the instruction becomes "Tap the arrow".
+    void showNextButton();
+    // Idle help (a child who has stopped): with next shown it bounces and its
+    // line is said, otherwise the step's own help comes back.
+    virtual void idleHelp();
+    // The step's help while its task is not done: its instruction is said again
+    // (screens add their hand).
+    virtual void showStepHelp();
+
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_.get(); }
     engine::Sprite* getBackground() const { return background_; }
 

@@ -21,26 +21,39 @@ size_t slot(HintHand::Gesture gesture) {
     return static_cast<size_t>(gesture);
 }
 
-// Over and over: a finger sliding from `from` to `to`, lifted and put back.
-Action* slide(Vec2 from, Vec2 to) {
-    return RepeatForever::create(
-        Sequence::create({FadeIn::create(0.15f), DelayTime::create(0.2f), MoveTo::create(0.8f, to),
-                          DelayTime::create(0.3f), FadeOut::create(0.2f), MoveTo::create(0, from),
-                          DelayTime::create(0.4f)}));
+// Once: a finger sliding from `from` to `to`, lifted and put back.
+FiniteTimeAction* slide(Vec2 from, Vec2 to) {
+    return Sequence::create({FadeIn::create(0.15f), DelayTime::create(0.2f),
+                             MoveTo::create(0.8f, to), DelayTime::create(0.3f),
+                             FadeOut::create(0.2f), MoveTo::create(0, from),
+                             DelayTime::create(0.4f)});
 }
 
-// Over and over: quick shakes from side to side, then a rest.
-Action* wiggle() {
-    return RepeatForever::create(
-        Sequence::create({MoveBy::create(0.08f, {30, 0}), MoveBy::create(0.16f, {-60, 0}),
-                          MoveBy::create(0.16f, {60, 0}), MoveBy::create(0.16f, {-60, 0}),
-                          MoveBy::create(0.08f, {30, 0}), DelayTime::create(0.6f)}));
+// Once: quick shakes from side to side, then a rest.
+FiniteTimeAction* wiggle() {
+    return Sequence::create({MoveBy::create(0.08f, {30, 0}), MoveBy::create(0.16f, {-60, 0}),
+                             MoveBy::create(0.16f, {60, 0}), MoveBy::create(0.16f, {-60, 0}),
+                             MoveBy::create(0.08f, {30, 0}), DelayTime::create(0.6f)});
+}
+
+FiniteTimeAction* gestureOnce(HintHand::Gesture gesture, Vec2 from, Vec2 to) {
+    return gesture == HintHand::Gesture::Shake ? wiggle() : slide(from, to);
 }
 
 }  // namespace
 
 HintHand* HintHand::show(Gesture gesture, Node* parent, Vec2 from, Vec2 to, int z) {
-    if (gesture == Gesture::kCount || !parent || done_[slot(gesture)])
+    if (gesture == Gesture::kCount || done_[slot(gesture)])
+        return nullptr;
+    return put(gesture, parent, from, to, z, true);
+}
+
+HintHand* HintHand::remind(Gesture gesture, Node* parent, Vec2 from, Vec2 to, int z) {
+    return gesture == Gesture::kCount ? nullptr : put(gesture, parent, from, to, z, false);
+}
+
+HintHand* HintHand::put(Gesture gesture, Node* parent, Vec2 from, Vec2 to, int z, bool forGood) {
+    if (!parent)
         return nullptr;
     if (HintHand* old = shown_[slot(gesture)]) {  // one hand per gesture: the newest screen's
         shown_[slot(gesture)] = nullptr;
@@ -54,7 +67,12 @@ HintHand* HintHand::show(Gesture gesture, Node* parent, Vec2 from, Vec2 to, int 
     hand->gesture_ = gesture;
     hand->setAnchorPoint(kFingertip);
     hand->setPosition(from);
-    hand->runAction(gesture == Gesture::Shake ? wiggle() : slide(from, to));
+    if (forGood) {
+        hand->runAction(RepeatForever::create(gestureOnce(gesture, from, to)));
+    } else {
+        hand->runAction(Sequence::create({gestureOnce(gesture, from, to),
+                                          gestureOnce(gesture, from, to), RemoveSelf::create()}));
+    }
     parent->addChild(hand, z);
     shown_[slot(gesture)] = hand;
     return hand;

@@ -1,7 +1,7 @@
 // What the browser test asks of the running game: the round it plays (the
 // desktop host's autoplay script, which the test performs with real touch
-// events) and the screens that round shows, the game clock its waits follow, and where a design point of the
-// centred 640 x 960 area lies on the page. Reading them changes nothing.
+// events) and the screens that round shows, the game clock its waits follow, and where a design
+// point of the centred 640 x 960 area lies on the page. Reading them changes nothing.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/app/View.h"
 #include "engine/math/Vec2.h"
 #include "web/BrowserEvents.h"
+#include "web/FastForward.h"
 
 namespace {
 constexpr float kDesignWidth = 640, kDesignHeight = 960;
@@ -43,6 +44,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_in_background() {
 // Seconds of game time since launch.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_game_time() {
     return engine::Director::getInstance()->getTotalTime();
+}
+
+// Lets `seconds` of game time pass as fast as the page can compute them
+// (fixed 1/60 s steps, only the page's own frames drawn), for the test's waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_fast_forward(double seconds) {
+    web::FastForward::ask(seconds);
 }
 
 // The page position, in CSS pixels from the canvas's top-left, of a design

@@ -14,6 +14,7 @@
 #include "host/Options.h"
 #include "host/Script.h"
 #include "web/BrowserEvents.h"
+#include "web/FastForward.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ host::Host* game = nullptr;
 
 void frame() {
     web::BrowserEvents::deliver(*game);
-    if (!game->frame()) {
+    if (!web::FastForward::run(*game) || !game->frame()) {
         emscripten_cancel_main_loop();
         web::BrowserEvents::attach(nullptr);
         game->finish();

@@ -9,7 +9,8 @@ struct EffectOptions {
     bool loop = false;  // play until stopped
     float pitch = 1;    // playback speed factor; 2 plays an octave higher and twice as fast
     float pan = 0;      // -1 full left .. 0 centre .. 1 full right
-    float gain = 1;     // 0..1, multiplied with the effects volume
+    float gain = 1;     // 0..1, multiplied with the effects (or speech) volume
+    bool speech = false;  // a spoken line: plays at the speech volume instead
 };
 
 // What `AudioEngine` needs of a sound output. Paths are full paths of existing
@@ -46,6 +47,10 @@ class AudioBackend {
     virtual void resumeAllEffects() = 0;
     // Applies at once to the effects playing and to effects started later.
     virtual void setEffectsVolume(float volume) = 0;
+    // The same for the spoken lines.
+    virtual void setSpeechVolume(float volume) = 0;
+    // Whether the effect with this id still plays (false once it has ended or was stopped).
+    virtual bool isEffectPlaying(unsigned id) const = 0;
 };
 
 }  // namespace engine::detail

@@ -30,8 +30,9 @@ void AudioEngine::open(Output output) {
     }
     if (!backend_)
         backend_ = std::make_unique<detail::NullAudioBackend>();
-    backend_->setMusicVolume(musicVolume_);
+    applyMusicVolume();
     backend_->setEffectsVolume(effectsVolume_);
+    backend_->setSpeechVolume(speechVolume_);
 }
 
 void AudioEngine::end() {
@@ -94,8 +95,17 @@ bool AudioEngine::isBackgroundMusicPlaying() {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyMusicVolume();
+}
+
+void AudioEngine::setBackgroundMusicDucking(float gain) {
+    musicDucking_ = std::clamp(gain, 0.0f, 1.0f);
+    applyMusicVolume();
+}
+
+void AudioEngine::applyMusicVolume() {
     if (backend_)
-        backend_->setMusicVolume(musicVolume_);
+        backend_->setMusicVolume(musicVolume_ * musicDucking_);
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
@@ -112,13 +122,25 @@ void AudioEngine::unloadEffect(const std::string& name) {
 
 unsigned AudioEngine::playEffect(const std::string& name, bool loop, float pitch, float pan,
                                  float gain) {
+    return startEffect(name, {loop, pitch, pan, gain, false});
+}
+
+unsigned AudioEngine::playSpeech(const std::string& name, float gain) {
+    return startEffect(name, {false, 1, 0, gain, true});
+}
+
+unsigned AudioEngine::startEffect(const std::string& name, const detail::EffectOptions& options) {
     std::string path = pathFor(name, "effect");
     if (path.empty())
         return 0;
-    unsigned id = output().playEffect(path, {loop, pitch, pan, gain});
+    unsigned id = output().playEffect(path, options);
     if (id)
         remember(startedEffects_, name);
     return id;
+}
+
+bool AudioEngine::isEffectPlaying(unsigned id) const {
+    return backend_ && id && backend_->isEffectPlaying(id);
 }
 
 void AudioEngine::stopEffect(unsigned id) {
@@ -145,6 +167,12 @@ void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
     if (backend_)
         backend_->setEffectsVolume(effectsVolume_);
+}
+
+void AudioEngine::setSpeechVolume(float volume) {
+    speechVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (backend_)
+        backend_->setSpeechVolume(speechVolume_);
 }
 
 void AudioEngine::clearStartedSounds() {

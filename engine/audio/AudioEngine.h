@@ -8,6 +8,7 @@ namespace engine {
 
 namespace detail {
 class AudioBackend;
+struct EffectOptions;
 }
 
 // The game's sound: one looping background music and any number of short
@@ -24,7 +25,9 @@ class AudioBackend;
 //
 // Volumes run from 0 to 1 (default 1). They apply at once to what plays and to
 // what starts later, so volume 0 silences both; they survive `end()` and
-// `open()`.
+// `open()`. Spoken lines are effects with a volume of their own (the speech
+// volume), and the music can be ducked under them: a factor on the music
+// volume that its caller moves step by step for a fade.
 //
 // Owns its output; the output owns the decoded sounds.
 class AudioEngine {
@@ -63,6 +66,10 @@ class AudioEngine {
     // Music volume, 0..1 (clamped).
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
+    // Ducking: the music plays at its volume times `gain` (0..1, clamped; 1 = not
+    // ducked). The music volume itself is unchanged.
+    void setBackgroundMusicDucking(float gain);
+    float getBackgroundMusicDucking() const { return musicDucking_; }
 
     // Decodes the effect ahead of playing it.
     void preloadEffect(const std::string& name);
@@ -73,6 +80,12 @@ class AudioEngine {
     // pan: -1 left .. 1 right; gain: 0..1, on top of the effects volume.
     unsigned playEffect(const std::string& name, bool loop = false, float pitch = 1, float pan = 0,
                         float gain = 1);
+    // Starts a spoken line: an effect at the speech volume (times `gain`)
+    // rather than the effects volume. Returns its id, or 0 when it cannot play.
+    unsigned playSpeech(const std::string& name, float gain = 1);
+    // Whether the effect (or line) with this id still plays; a silent output
+    // has no lengths, so there everything has ended once started.
+    bool isEffectPlaying(unsigned id) const;
     // Stops one effect (nothing when it has already ended).
     void stopEffect(unsigned id);
     // Stops every effect, looping ones included.
@@ -83,6 +96,9 @@ class AudioEngine {
     // Effects volume, 0..1 (clamped).
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return effectsVolume_; }
+    // Speech volume, 0..1 (clamped).
+    void setSpeechVolume(float volume);
+    float getSpeechVolume() const { return speechVolume_; }
 
     // For tests: the names of the effects and music started (as passed in),
     // oldest first, whatever the output and volume.
@@ -95,11 +111,15 @@ class AudioEngine {
     ~AudioEngine();
     detail::AudioBackend& output();
     std::string pathFor(const std::string& name, const char* what) const;
+    unsigned startEffect(const std::string& name, const detail::EffectOptions& options);
+    void applyMusicVolume();
     static void remember(std::vector<std::string>& list, const std::string& name);
 
     std::unique_ptr<detail::AudioBackend> backend_;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
+    float speechVolume_ = 1;
+    float musicDucking_ = 1;
     std::vector<std::string> startedEffects_;
     std::vector<std::string> startedMusic_;
 };

@@ -72,6 +72,8 @@ void HeadlessGame::SetUp() {
     audio->clearStartedSounds();
     audio->setBackgroundMusicVolume(1);
     audio->setEffectsVolume(1);
+    audio->setSpeechVolume(1);
+    audio->setBackgroundMusicDucking(1);
     engine::Device::setDPI(160);
     engine::Device::setAccelerometerEnabled(false);
     director()->purge();
@@ -226,6 +228,13 @@ engine::Color4B HeadlessGame::pixelAt(float x, float y) {
     int py = static_cast<int>(view->getFrameSize().height - window.y);
     std::vector<uint8_t> pixel = engine::Window::readPixels(px, py, 1, 1);
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+std::vector<uint8_t> HeadlessGame::screenPixels() {
+    director()->drawScene();
+    engine::Size size = director()->getOpenGLView()->getFrameSize();
+    return engine::Window::readPixels(0, 0, static_cast<int>(size.width),
+                                      static_cast<int>(size.height));
 }
 
 bool HeadlessGame::screenshot(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/math/Color.h"
@@ -76,6 +77,8 @@ class HeadlessGame : public ::testing::Test {
 
     // Draws the running scene and reads the pixel under world point (x, y).
     engine::Color4B pixelAt(float x, float y);
+    // Draws the running scene and reads the whole window (RGBA rows).
+    std::vector<uint8_t> screenPixels();
     // Draws the running scene and writes the window as a PNG.
     bool screenshot(const std::string& path);
 

@@ -65,10 +65,12 @@ export class Game {
   }
 
   // Waits until `seconds` of game time have passed (frames, not the wall clock:
-  // a slow software renderer runs the same round).
+  // a slow software renderer runs the same round). The game passes them as fast
+  // as the page can compute them, in fixed steps, as a headless desktop run does.
   async wait(seconds) {
     this.frameTouches.clear();
     const until = (await this.gameTime()) + seconds;
+    await this.page.evaluate((s) => Module._web_fast_forward(s), seconds);
     await this.page.waitForFunction((t) => Module._web_game_time() >= t, { polling: 'raf', timeout: 60000 },
       until);
   }

@@ -27,6 +27,9 @@ class NullAudioBackend : public AudioBackend {
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
     void setEffectsVolume(float) override {}
+    void setSpeechVolume(float) override {}
+    // Sounds without a device have no length: an effect has ended once started.
+    bool isEffectPlaying(unsigned) const override { return false; }
 
   private:
     bool musicPlaying_ = false;

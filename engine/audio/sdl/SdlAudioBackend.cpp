@@ -205,8 +205,8 @@ int SdlAudioBackend::freeChannel() {
     return static_cast<int>(channels_.size()) > first ? first : -1;
 }
 
-int SdlAudioBackend::volumeFor(float gain) const {
-    return mixerVolume(effectsVolume_ * gain);
+int SdlAudioBackend::volumeFor(const Channel& channel) const {
+    return mixerVolume((channel.speech ? speechVolume_ : effectsVolume_) * channel.gain);
 }
 
 unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOptions& options) {
@@ -223,7 +223,8 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOption
     // plays at the previous effect's settings.
     Channel& state = channels_[static_cast<size_t>(channel)];
     state.gain = std::clamp(options.gain, 0.0f, 1.0f);
-    Mix_Volume(channel, volumeFor(state.gain));
+    state.speech = options.speech;
+    Mix_Volume(channel, volumeFor(state));
     float pan = std::clamp(options.pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
     auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
@@ -256,9 +257,25 @@ void SdlAudioBackend::resumeAllEffects() {
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
+    applyChannelVolumes();
+}
+
+void SdlAudioBackend::setSpeechVolume(float volume) {
+    speechVolume_ = volume;
+    applyChannelVolumes();
+}
+
+void SdlAudioBackend::applyChannelVolumes() {
+    for (size_t c = 0; c < channels_.size(); ++c)
+        Mix_Volume(static_cast<int>(c), volumeFor(channels_[c]));
+}
+
+bool SdlAudioBackend::isEffectPlaying(unsigned id) const {
     for (size_t c = 0; c < channels_.size(); ++c) {
-        Mix_Volume(static_cast<int>(c), volumeFor(channels_[c].gain));
+        if (channels_[c].id == id)
+            return Mix_Playing(static_cast<int>(c)) != 0;
     }
+    return false;
 }
 
 }  // namespace engine::detail

@@ -44,12 +44,15 @@ class SdlAudioBackend : public AudioBackend {
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;
+    void setSpeechVolume(float volume) override;
+    bool isEffectPlaying(unsigned id) const override;
 
   private:
     // The effect id and gain of what a mixer channel plays (or played last).
     struct Channel {
         unsigned id = 0;
         float gain = 1;
+        bool speech = false;
     };
     // A chunk resampled for a pitch; the chunk points into `samples`.
     struct PitchedChunk {
@@ -62,7 +65,8 @@ class SdlAudioBackend : public AudioBackend {
     Mix_Chunk* chunk(const std::string& path);
     Mix_Chunk* chunk(const std::string& path, float pitch);
     int freeChannel();
-    int volumeFor(float gain) const;
+    int volumeFor(const Channel& channel) const;
+    void applyChannelVolumes();
     // The mixer's volume (0..MIX_MAX_VOLUME) for a volume of 0..1, headroom included.
     int mixerVolume(float volume) const;
     static void limitMix(void* backend, Uint8* stream, int bytes);
@@ -71,6 +75,7 @@ class SdlAudioBackend : public AudioBackend {
     Uint16 format_ = 0;
     int outputChannels_ = 0;
     float effectsVolume_ = 1;
+    float speechVolume_ = 1;
     unsigned nextId_ = 1;
     std::vector<Channel> channels_;
     std::map<std::string, Mix_Chunk*> chunks_;

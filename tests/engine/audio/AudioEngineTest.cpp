@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -203,6 +204,50 @@ TEST_F(DiskAudio, VolumeZeroSilencesEffectsStartedLaterAndIsKept) {
     audio().playEffect(tone_);
     waitFrames(kToneFrames + kMargin);
     EXPECT_NEAR(heard(samples(), 0), kToneFrames, 2);
+}
+
+// Spoken lines have a volume of their own: the effects volume does not reach
+// them, the speech volume does; they can be told apart while they play.
+TEST_F(DiskAudio, SpeechPlaysAtTheSpeechVolumeAndIsSeenPlaying) {
+    struct Case {
+        float effects, speech;
+        bool heard;
+    } cases[] = {{0, 1, true}, {1, 0, false}};
+    for (const Case& c : cases) {
+        audio().setEffectsVolume(c.effects);
+        audio().setSpeechVolume(c.speech);
+        openDisk();
+        unsigned id = audio().playSpeech(tone_);
+        ASSERT_NE(id, 0u);
+        EXPECT_TRUE(audio().isEffectPlaying(id));
+        waitFrames(kToneFrames + kMargin);
+        EXPECT_FALSE(audio().isEffectPlaying(id)) << "ended";
+        EXPECT_NEAR(heard(samples(), 0), c.heard ? kToneFrames : 0, 2) << c.effects;
+    }
+    audio().setSpeechVolume(1);
+    EXPECT_FALSE(audio().isEffectPlaying(0));
+}
+
+// Ducking lowers the music playing without changing its volume setting.
+TEST_F(DiskAudio, DuckingLowersTheMusic) {
+    openDisk();
+    audio().playBackgroundMusic(tone_, true);
+    waitFrames(kMargin * 2);
+    size_t duckedAt = framesWritten();
+    audio().setBackgroundMusicDucking(0.25f);
+    waitFrames(kMargin * 3);
+    std::vector<int16_t> s = samples();
+    auto peak = [&s](size_t from, size_t to) {
+        int p = 0;
+        for (size_t f = from; f < to && f < s.size() / 2; ++f)
+            p = std::max(p, std::abs(static_cast<int>(s[f * 2])));
+        return p;
+    };
+    int before = peak(kMargin / 2, duckedAt), after = peak(duckedAt + kMargin, s.size() / 2);
+    ASSERT_GT(before, 1000);
+    EXPECT_NEAR(static_cast<double>(after) / before, 0.25, 0.03);
+    EXPECT_EQ(audio().getBackgroundMusicVolume(), 1.0f);
+    audio().setBackgroundMusicDucking(1);
 }
 
 TEST_F(DiskAudio, WithoutADeviceTheSilentOutputKeepsTheSameBehaviour) {

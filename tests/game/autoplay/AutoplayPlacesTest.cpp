@@ -101,7 +101,12 @@ TEST_F(AutoplayPlacesTest, TheMixingsDragsPutEachIngredientIntoTheBowlAndTheSpoo
     EXPECT_EQ(mix->getAddedCount(), 7);  // the batter is made
     step(1);                             // the spoon slides in
     EXPECT_TRUE(covers(mix->getChildByTag(MixLayer::kSpoonTag), places::kSpoon));
-    Rect bowl = mix->getChildByTag(MixLayer::kBowlTag)->getBoundingBox();
+    Node* bowlNode = mix->getChildByTag(MixLayer::kBowlTag);
+    Node* batter = bowlNode->getChildByTag(MixLayer::kBatterTag);
+    ASSERT_NE(batter, nullptr);
+    EXPECT_EQ(bowlNode->convertToWorldSpace(batter->getPosition()), places::kStirCentre);
+    EXPECT_NEAR(places::kStirCentre.distance(places::kSpoon), places::kStirRadius, 0.1f);
+    Rect bowl = bowlNode->getBoundingBox();
     for (int degrees = 0; degrees < 360; degrees += 15) {
         float angle = static_cast<float>(degrees) * 3.14159265f / 180;
         Vec2 at = places::kStirCentre + Vec2(places::kStirRadius * std::cos(angle),

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/MixLayer.h"
+#include "screens/PourLayer.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
@@ -260,6 +263,40 @@ std::vector<SpokenText> SpokenTextTest::all() {
              t.tapNode(testsupport::childByTag(carousel, ScaleScrollView::kDeleteBtnTag));
          },
          "voice/do_you_want_to_delete_your_cupcake.mp3"},
+        {"home line", [](SpokenTextTest& t) { t.go(&GameMaster::goToHomeLayer); },
+         "voice/tap_play_to_bake_a_cupcake.mp3"},
+        {"cooling tray: tap the arrow",
+         [](SpokenTextTest& t) { t.go(&GameMaster::goToCookDoneLayer); }, "voice/tap_the_arrow.mp3"},
+        {"pouring done: tap the arrow",
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToPourLayer);
+             for (int cup = 0; cup < 6; ++cup) {
+                 Vec2 at = PourLayer::kCupCorners[cup] +
+                           Vec2(PourLayer::kCupSize / 2, PourLayer::kCupSize / 2);
+                 t.tap(at.x, at.y);
+             }
+         },
+         "voice/tap_the_arrow.mp3"},
+        {"decoration line",
+         [](SpokenTextTest& t) {
+             t.go(&GameMaster::goToDecorationLayer);
+             t.frame();
+         },
+         "voice/choose_a_frosting_and_paint_it_on.mp3"},
+        {"share: how to bite",
+         [](SpokenTextTest& t) {
+             t.goToShare();
+             t.step(ShareLayer::kBiteLineDelay + 0.1f);
+         },
+         "voice/tap_the_cupcake_to_take_a_bite.mp3"},
+        {"gallery line",
+         [](SpokenTextTest& t) {
+             t.saveFavorite();
+             t.go(&GameMaster::goToFavLayer);
+         },
+         "voice/here_are_your_cupcakes_swipe_to_see_them_all.mp3"},
+        {"empty gallery line", [](SpokenTextTest& t) { t.go(&GameMaster::goToFavLayer); },
+         "voice/bake_a_cupcake_and_keep_it_here.mp3"},
         {"grown-ups delete question",
          [](SpokenTextTest& t) {
              t.saveFavorite();
@@ -278,7 +315,10 @@ TEST_P(SpokenTextTest, IsSpokenWhenItShows) {
     std::vector<std::string> lines = spoken();
     ASSERT_FALSE(lines.empty()) << c.what << ": nothing spoken";
     EXPECT_EQ(lines.back(), c.line) << c.what;
-    if (std::string(c.what) != "share banner") {
+    // A hint or a question shows what is said; the screens' own lines have no picture.
+    bool pictured = std::none_of(std::begin(texts::kScreenLines), std::end(texts::kScreenLines),
+                                 [&c](const char* text) { return Voice::fileFor(text) == c.line; });
+    if (std::string(c.what) != "share banner" && pictured) {
         EXPECT_EQ(shownLine(), c.line) << c.what << ": spoken, but another text shows";
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CK_TEST_ASSETS) + "/" + c.line))
@@ -309,6 +349,9 @@ TEST(VoiceLines, EveryTextOfTheGameHasABuiltLine) {
             << hint << " has no spoken line " << Voice::fileForHint(hint);
     }
     EXPECT_TRUE(built(Voice::fileFor(texts::kBanner))) << texts::kBanner;
+    for (const char* text : texts::kScreenLines)
+        EXPECT_TRUE(built(Voice::fileFor(text)))
+            << "\"" << text << "\" has no spoken line " << Voice::fileFor(text);
 }
 
 TEST_F(VoiceTest, ATapOnTheHintOrTheQuestionSaysItAgain) {
@@ -380,4 +423,83 @@ TEST_F(VoiceOutputTest, TheLineIsHeardAndTheSoundSwitchSilencesIt) {
     EXPECT_EQ(timesSpoken("voice/add_ingredients.mp3"), 1u);  // started, as always
     EXPECT_EQ(heardFrames(0.8), 0u) << "the sound switch is off, but the line was heard";
     AudioController::getInstance()->resumAudio(AudioController::kAudioChannel);
+}
+
+namespace {
+
+// A mono 16-bit WAV of a steady square wave, `seconds` long (loops without a seam).
+void writeSteadyTone(const std::string& path, double seconds) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t rate = 44100, frames = static_cast<uint32_t>(rate * seconds), bytes = frames * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>((i / 50) % 2 ? 6000 : -6000));
+}
+
+}  // namespace
+
+// The music dips about 10 dB under a spoken line, with short fades, and comes
+// back once it has ended. The line itself is spoken very softly here, so that
+// the output is the music alone.
+TEST_F(VoiceOutputTest, TheMusicDipsUnderALineAndComesBack) {
+    AudioController::getInstance()->init();
+    AudioController::getInstance()->setVoiceVolume(0.01f);
+    openDisk();
+    std::string tone = dataDir() + "tone.wav";
+    writeSteadyTone(tone, 1);
+    audio()->playBackgroundMusic(tone, true);
+    auto written = [this] {
+        struct stat info {};
+        return stat(output_.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) / 4 : 0;
+    };
+    // Frames a few milliseconds of real time apart, as a window runs them.
+    auto runFor = [this](double seconds, const std::function<bool()>& until = nullptr) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !(until && until())) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    };
+    runFor(0.8);
+    size_t lineStart = written();
+    Voice::say(texts::kStartOver);
+    runFor(5, [] { return audio()->getBackgroundMusicDucking() < 1; });
+    runFor(5, [] { return audio()->getBackgroundMusicDucking() >= 1; });  // the line has ended
+    size_t lineEnd = written();
+    runFor(0.8);
+    audio()->end();
+
+    std::ifstream in(output_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<int16_t> left(bytes.size() / 4);
+    for (size_t f = 0; f < left.size(); ++f)
+        std::memcpy(&left[f], &bytes[f * 4], 2);
+    auto dbfs = [&left](size_t from, size_t to) {
+        double sum = 0;
+        to = std::min(to, left.size());
+        for (size_t f = from; f < to; ++f)
+            sum += static_cast<double>(left[f]) * left[f];
+        return 10 * std::log10(std::max(sum / std::max<size_t>(to - from, 1), 1.0) / (32768.0 * 32768));
+    };
+    const size_t second = 44100;
+    ASSERT_GT(lineEnd, lineStart + second) << "the line was not heard out";
+    double before = dbfs(second / 5, lineStart);
+    double under = dbfs(lineStart + second / 4, lineEnd - second / 2);
+    double after = dbfs(lineEnd + second / 4, left.size());
+    EXPECT_GT(before, -30) << "no music";
+    EXPECT_NEAR(under - before, -10, 1.5);
+    EXPECT_NEAR(after, before, 1);
 }

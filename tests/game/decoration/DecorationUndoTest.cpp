@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "brush/CandyScribbleView.h"
 #include "brush/EatScribbleView.h"
@@ -29,6 +30,17 @@ size_t timesPlayed(const std::string& sound) {
 
 std::string picture(Sprite* sprite) {
     return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+}
+
+// How many RGBA pixels differ between two readings of the window.
+size_t differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size()) / 4;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        n += !std::equal(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 4,
+                         b.begin() + static_cast<long>(i));
+    return n;
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -111,7 +123,7 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
     for (const Case& c : cases) {
         press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
         answerYes();
-        ASSERT_FALSE(make_->canUndo()) << c.what << ": a reset forgets the changes";
+        ASSERT_EQ(make_->getHistory().newest(), UndoHistory::Change::Reset) << c.what;
         plainCoat = MakeLayer::getScribbleLayer();
         c.prepare();
         size_t before = make_->getHistory().size();
@@ -122,6 +134,47 @@ TEST_F(DecorationUndoTest, UndoTakesBackEachKindOfChange) {
         EXPECT_FALSE(c.changed()) << c.what << ": not taken back";
         EXPECT_EQ(make_->getHistory().size(), before) << c.what << ": took back more than it";
     }
+}
+
+// A child presses the green check by reflex: one undo after a reset brings
+// the whole cupcake back, pixel for pixel, and the changes before it can
+// still be taken back one by one.
+TEST_F(DecorationUndoTest, UndoAfterAResetBringsTheWholeCupcakeBack) {
+    chooseFrosting();
+    drag({240, 490}, {380, 520});
+    addSprinkles();
+    drag(kNewItem, {330, 420});
+    addSpecialty();
+    tapType(kBackgrounds);
+    tapUnit(2);
+    step(3);  // the sparkles are gone
+    size_t changes = make_->getHistory().size();
+    std::vector<uint8_t> before = screenPixels();
+
+    press(testsupport::childByTag<engine::Button>(screen_, BaseLayer::kResetTag));
+    answerYes();
+    frame();
+    ASSERT_TRUE(make_->getDecorations().empty());
+    ASSERT_TRUE(backgroundIsDefault());
+    ASSERT_GT(differingPixels(screenPixels(), before), 1000u) << "the reset changed nothing to see";
+    ASSERT_TRUE(make_->canUndo());
+
+    undo();
+    step(0.1f);
+    EXPECT_EQ(make_->getDecorations().size(), 2u);
+    EXPECT_EQ(make_->getHistory().size(), changes);
+    EXPECT_EQ(differingPixels(screenPixels(), before), 0u) << "the cupcake did not come back as it was";
+
+    // The coat that came back is painted on again, and the earlier changes go on undoing.
+    drag({240, 560}, {380, 560});
+    EXPECT_GT(coatAlpha({300, 560}), 0);
+    EXPECT_GT(make_->getHistory().size(), changes);
+    while (make_->canUndo())
+        undo();
+    EXPECT_TRUE(make_->getDecorations().empty());
+    EXPECT_TRUE(backgroundIsDefault());
+    EXPECT_TRUE(previewIsEmpty());
+    EXPECT_FALSE(make_->canUndo());
 }
 
 TEST_F(DecorationUndoTest, UndoGoesStepByStepBackToThePlainCake) {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Armature.h"
+#include "engine/scene/ArmaturePlayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "platform/AdsLoadingLayer.h"
@@ -107,4 +109,21 @@ TEST_F(AdLoadingLayerTest, TheOverlaySwallowsTouches) {
     show();
     tap(320, 480);
     EXPECT_EQ(reached, 0);
+}
+
+// The offline service can never show an advertisement: the overlay lets the
+// mascot greet, quicker, and goes within a second.
+TEST_F(AdLoadingLayerTest, WithNoAdvertisingServiceItGoesOnceTheMascotHasGreeted) {
+    AdsManager::getInstance()->setService(nullptr);
+    show();
+    Armature* mascot = nullptr;
+    for (Node* child : AdLoadingLayerBase::current()->getChildren())
+        mascot = mascot ? mascot : dynamic_cast<Armature*>(child);
+    ASSERT_NE(mascot, nullptr);
+    EXPECT_EQ(mascot->getAnimation()->getCurrentMovementIndex(), 0);
+    float gone = secondsUntilGone();
+    EXPECT_GT(gone, 0.5f) << "the greeting is seen";
+    EXPECT_LE(gone, AdLoadingLayerBase::kNothingToWaitForSeconds + 0.05f);
+    EXPECT_EQ(done_, 1);
+    EXPECT_FALSE(AdLoadingLayerBase::loadingDoneCallback);
 }

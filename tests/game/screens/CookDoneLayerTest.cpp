@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameMaster.h"
+#include "core/Texts.h"
 #include "core/VisibleRect.h"
 #include "decoration/DecorationLayer.h"
 #include "engine/render/Texture.h"
@@ -30,7 +31,9 @@ class CookDoneLayerTest : public testsupport::HeadlessGame {
 
 TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
     EXPECT_TRUE(testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_FALSE(testsupport::childByTag<engine::Sprite>(done_, BaseLayer::kHintTag)->isVisible());
+    auto* hint = testsupport::childByTag<engine::Sprite>(done_, BaseLayer::kHintTag);
+    ASSERT_TRUE(hint->isVisible()) << "the tray says what to do next";
+    EXPECT_NE(hint->getTexture()->getPath().find(texts::kTapArrowHint), std::string::npos);
     std::vector<Vec2> icons;
     bool trayFirst = false;
     for (Node* child : done_->getChildren()) {

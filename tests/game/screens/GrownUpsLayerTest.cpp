@@ -84,7 +84,7 @@ TEST_F(GrownUpsTest, OnlyATwoSecondHoldOfThePadlockOpensTheGateAndTheGateTheCorn
     EXPECT_NE(openCorner(), nullptr);
 }
 
-TEST_F(GrownUpsTest, TheVolumesAreRememberedAndTheSoundSwitchStillSilencesBoth) {
+TEST_F(GrownUpsTest, TheVolumesAreRememberedAndTheSoundSwitchStillSilencesThem) {
     GrownUpsLayer* corner = openCorner();
     ASSERT_NE(corner, nullptr);
     auto* music = static_cast<VolumeSlider*>(corner->getChildByTag(GrownUpsLayer::kMusicTag));
@@ -97,16 +97,31 @@ TEST_F(GrownUpsTest, TheVolumesAreRememberedAndTheSoundSwitchStillSilencesBoth) 
     tapNode(corner->getChildByTag(GrownUpsLayer::kEffectsTag));  // the middle: half volume
     EXPECT_EQ(audio->getBackgroundMusicVolume(), 0);
     EXPECT_NEAR(audio->getEffectsVolume(), 0.5f, 0.01f);
+    EXPECT_EQ(audio->getSpeechVolume(), 1) << "the voice has its own volume";
+    auto* voice = corner->getChildByTag(GrownUpsLayer::kVoiceTag);
+    ASSERT_NE(voice, nullptr);
+    Vec2 voiceLeft = voice->convertToWorldSpace({0, voice->getContentSize().height / 2});
+    drag(voice->convertToWorldSpace(
+             {voice->getContentSize().width / 2, voice->getContentSize().height / 2}),
+         voiceLeft + Vec2(voice->getContentSize().width * 0.8f, 0));
+    float voiceVolume = audio->getSpeechVolume();
+    EXPECT_GT(voiceVolume, 0.6f);
+    EXPECT_LT(voiceVolume, 0.95f);
+    EXPECT_NEAR(audio->getEffectsVolume(), 0.5f, 0.01f);
 
     // A restart applies them; the switch silences and brings back these volumes.
     Settings::getInstance()->reload();
     audio->setEffectsVolume(1);
+    audio->setSpeechVolume(1);
     AudioController::getInstance()->init();
     EXPECT_NEAR(audio->getEffectsVolume(), 0.5f, 0.01f);
+    EXPECT_NEAR(audio->getSpeechVolume(), voiceVolume, 0.01f);
     AudioController::getInstance()->switchBtnStatus(AudioController::kAudioChannel);
     EXPECT_EQ(audio->getEffectsVolume(), 0);
+    EXPECT_EQ(audio->getSpeechVolume(), 0);
     AudioController::getInstance()->switchBtnStatus(AudioController::kAudioChannel);
     EXPECT_NEAR(audio->getEffectsVolume(), 0.5f, 0.01f);
+    EXPECT_NEAR(audio->getSpeechVolume(), voiceVolume, 0.01f);
 }
 
 TEST_F(GrownUpsTest, ExportAllCopiesEveryFavoriteIntoPicturesWithoutReplacingAny) {

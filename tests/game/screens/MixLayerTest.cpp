@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -97,6 +98,25 @@ class MixLayerTest : public testsupport::HeadlessGame {
         }
         touchUp(p.x, p.y);
     }
+    // Holds the spoon and takes it `turns` times round the batter's middle
+    // (counter-clockwise), in `movesPerTurn` moves a turn.
+    void turnSpoon(float turns, int movesPerTurn, Vec2 middle = MixLayer::kStirMiddle) {
+        Vec2 p = spoon()->getPosition();
+        Vec2 offset = p - middle;
+        float radius = offset.length(), start = std::atan2(offset.y, offset.x);
+        touchDown(p.x, p.y);
+        int moves = static_cast<int>(std::lround(turns * static_cast<float>(movesPerTurn)));
+        for (int i = 1; i <= moves; ++i) {
+            float angle = start + 2 * static_cast<float>(M_PI) * static_cast<float>(i) /
+                                      static_cast<float>(movesPerTurn);
+            p = middle + Vec2(radius * std::cos(angle), radius * std::sin(angle));
+            touchMove(p.x, p.y);
+        }
+        touchUp(p.x, p.y);
+    }
+    bool nextShown() {
+        return testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible();
+    }
     MixLayer* mix_ = nullptr;
     std::map<int, Node*> items_;
 };
@@ -185,49 +205,68 @@ TEST_F(MixLayerTest, TheSixthIngredientMakesTheBatterOfTheFlavorAndBringsTheSpoo
     EXPECT_FALSE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
 }
 
-TEST_F(MixLayerTest, StirringTurnsTheBatterInsideTheBowlFor360Moves) {
+// Two full turns of the spoon finish the stirring, however many touch moves
+// the device reports for them.
+TEST_F(MixLayerTest, TwoTurnsOfTheSpoonFinishStirringSlowOrFast) {
+    struct Case {
+        const char* what;
+        int movesPerTurn;
+    } cases[] = {{"slow", 180}, {"fast", 8}};
+    for (const Case& c : cases) {
+        GameMaster::getInstance()->goToMixLayer();
+        frame();
+        takeScreen();
+        addAll();
+        turnSpoon(1.875f, c.movesPerTurn);
+        EXPECT_NEAR(MixLayer::getStirCount(), 675, 1) << c.what;
+        EXPECT_FALSE(nextShown()) << c.what;
+        turnSpoon(0.15f, c.movesPerTurn * 2);
+        EXPECT_TRUE(nextShown()) << c.what;
+        EXPECT_EQ(spoon()->getTag(), MixLayer::kUsedTag) << c.what;
+        EXPECT_FALSE(mix_->isScheduled("playStir")) << c.what;
+        EXPECT_TRUE(endsWith(batter()->getTexture()->getPath(), "Brownie/Brownie_batter3.png"));
+    }
+}
+
+TEST_F(MixLayerTest, TheBatterTurnsWithTheSpoonAndTheSpoonStaysInTheBowl) {
     addAll();
     Rect bowl = theBowl()->getBoundingBox();
     size_t stirSounds = countOf("sound/Stir.mp3");
+    // A quarter turn counter-clockwise turns the batter a quarter the same way.
+    turnSpoon(0.25f, 40);
+    EXPECT_NEAR(batter()->getRotation(), -90, 1);
+    EXPECT_NEAR(MixLayer::getStirCount(), 90, 1);
+    EXPECT_EQ(countOf("sound/Stir.mp3"), stirSounds + 1);
+    EXPECT_FALSE(mix_->isScheduled("playStir")) << "released: the sound stops";
 
-    // Dragging far out of the bowl: the spoon stops at its edge and every move still counts.
+    // Back and forth right over the middle: no angle to follow, nothing counts.
     Vec2 p = spoon()->getPosition();
     touchDown(p.x, p.y);
-    EXPECT_EQ(countOf("sound/Stir.mp3"), stirSounds + 1);
+    Vec2 toMiddle = MixLayer::kStirMiddle - p;
+    touchMove(p.x + toMiddle.x, p.y + toMiddle.y);
+    for (int i = 0; i < 10; ++i)
+        touchMove(p.x + toMiddle.x + (i % 2 ? 10 : -10), p.y + toMiddle.y);
+    EXPECT_NEAR(MixLayer::getStirCount(), 90, 1);
+    EXPECT_TRUE(mix_->isScheduled("playStir"));
+    touchUp(p.x, p.y);
+
+    // Dragged far out of the bowl, the spoon stops at its edge.
+    p = spoon()->getPosition();
+    touchDown(p.x, p.y);
     for (int i = 0; i < 10; ++i)
         touchMove(p.x + 100 * (i + 1), p.y - 100 * (i + 1));
     EXPECT_EQ(spoon()->getPosition(), Vec2(bowl.getMaxX(), bowl.getMinY()));
-    EXPECT_EQ(MixLayer::getStirCount(), 20);
-    EXPECT_FLOAT_EQ(batter()->getRotation(), 18);
-    EXPECT_TRUE(mix_->isScheduled("playStir"));
-
-    // Releasing stops the sound and its timer; holding again restarts it and the count goes on.
     touchUp(p.x + 1000, p.y - 1000);
-    EXPECT_FALSE(mix_->isScheduled("playStir"));
     size_t afterRelease = countOf("sound/Stir.mp3");
     step(3.5f);
     EXPECT_EQ(countOf("sound/Stir.mp3"), afterRelease);
 
-    stir(339, {-4, 5});
-    EXPECT_EQ(MixLayer::getStirCount(), 698);
-    EXPECT_EQ(countOf("sound/Stir.mp3"), afterRelease + 1 + 1);  // the touch, then 3 s later
-    EXPECT_FALSE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_NE(spoon()->getTag(), MixLayer::kUsedTag);
-
-    // Moves 350 to 360, in one hold: the last one finishes.
-    stir(11, {-4, 5});
-    EXPECT_EQ(MixLayer::getStirCount(), 0);
-    EXPECT_TRUE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_EQ(spoon()->getTag(), MixLayer::kUsedTag);
-    EXPECT_FALSE(mix_->isScheduled("playStir"));
-    EXPECT_TRUE(endsWith(batter()->getTexture()->getPath(), "Brownie/Brownie_batter3.png"));
-    EXPECT_FLOAT_EQ(batter()->getRotation(), 718);
+    turnSpoon(3, 60);  // round the bowl from its corner: finishes; next goes on to pouring
+    ASSERT_TRUE(nextShown());
     step(0.6f);
     EXPECT_GT(spoon()->getPositionX(), 640 + 100);  // slid out of sight
-
-    // The spoon has no listener any more; next goes on to pouring.
     stir(5);
-    EXPECT_EQ(MixLayer::getStirCount(), 0);
+    EXPECT_EQ(MixLayer::getStirCount(), 0) << "the spoon has no listener any more";
     Node* next = testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag);
     Vec2 centre = next->convertToWorldSpace({52, 52});
     tap(centre.x, centre.y);
@@ -248,18 +287,18 @@ TEST_F(MixLayerTest, ACancelledHoldOnTheSpoonStopsTheStirSound) {
 
 TEST_F(MixLayerTest, ANewCupcakeStirsAgainFromZero) {
     addAll();
-    stir(100);
-    ASSERT_EQ(MixLayer::getStirCount(), 200);
+    turnSpoon(1, 36);
+    ASSERT_NEAR(MixLayer::getStirCount(), 360, 1);
     GameMaster::getInstance()->goToMixLayer();
     frame();
     takeScreen();
     EXPECT_EQ(MixLayer::getStirCount(), 0);
     EXPECT_EQ(MixLayer::getEggCount(), 0);
     addAll();
-    stir(359);
-    EXPECT_FALSE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
-    stir(1);
-    EXPECT_TRUE(testsupport::childByTag<engine::Button>(mix_, BaseLayer::kNextTag)->isVisible());
+    turnSpoon(1.5f, 36);
+    EXPECT_FALSE(nextShown());
+    turnSpoon(0.6f, 36);
+    EXPECT_TRUE(nextShown());
 }
 
 TEST_F(MixLayerTest, OnATallScreenTheSpoonStaysOverTheBowl) {

@@ -189,3 +189,16 @@ TEST_F(TallFavLayerTest, TheCarouselSitsOnTheDesignAreaAndTheDialogsOnTheScreen)
     ASSERT_NE(question(), nullptr);
     EXPECT_EQ(question()->convertToWorldSpace({0, 0}), Vec2(0, 0));
 }
+
+// A deleted picture waits aside while the gallery is open; leaving it deletes for good.
+TEST_F(FavLayerTest, LeavingTheGalleryDeletesForGood) {
+    auto* carousel = testsupport::childByTag<ScaleScrollView>(gallery_, FavLayer::kCarouselTag);
+    tapNode(carousel->getChildByTag(ScaleScrollView::kDeleteBtnTag));
+    answer(static_cast<Dialog*>(carousel->getChildByTag(ScaleScrollView::kDialogTag)), 1);
+    EXPECT_TRUE(FileSystem::getInstance().isFileExist(dataDir() + "favImage_0.png.deleted"));
+    tapNode(gallery_->getChildByTag(FavLayer::kBackBtnTag));
+    frame();
+    ASSERT_TRUE(backAtHome());
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(dataDir() + "favImage_0.png.deleted"));
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(dataDir() + "favImage_0.png"));
+}

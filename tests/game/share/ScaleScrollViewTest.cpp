@@ -292,7 +292,7 @@ TEST_F(ScaleScrollViewTest, DeletingTheSelectedPictureRebuildsTheStripFromItsSta
     EXPECT_EQ(settings()->getIntegerForKey("fileNumber"), 3);  // numbers are not reused
     EXPECT_EQ(deleteSounds(), 1u);
     ASSERT_NE(strip(), nullptr);
-    EXPECT_EQ(carousel_->getChildrenCount(), 2u);  // the delete button and the new strip
+    EXPECT_EQ(carousel_->getChildrenCount(), 3u);  // the delete and undo buttons, the new strip
     EXPECT_EQ(carousel_->getCurIdx(), 0);
     EXPECT_EQ(strip()->getContentOffset(), Vec2(0, 0));
     EXPECT_EQ(strip()->getContainer()->getContentSize(), Size(1400, 700));
@@ -302,6 +302,58 @@ TEST_F(ScaleScrollViewTest, DeletingTheSelectedPictureRebuildsTheStripFromItsSta
     EXPECT_FALSE(isBig(frameAt(1)));
     Vec2 middle = frameAt(1)->convertToWorldSpace({145, 231});
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kBlue));
+}
+
+// Children press the green check by reflex: while the gallery is open a
+// deleted picture only waits aside, and undo brings it back, newest first.
+TEST_F(ScaleScrollViewTest, ADeletedPictureComesBackWithUndo) {
+    addFavorite(0, kRed);
+    addFavorite(1, kGreen);
+    addFavorite(2, kBlue);
+    show();
+    auto* undo = testsupport::childByTag<engine::Button>(carousel_, ScaleScrollView::kUndoBtnTag);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isVisible()) << "nothing to bring back yet";
+    strip()->setContentOffset({-250, 0});
+    tapStrip();
+    step(0.3f);
+    deleteSelected(true);  // the green one
+    deleteSelected(true);  // then the red one, selected after the rebuild
+    EXPECT_EQ(listed(), (std::vector<std::string>{"favImage_2.png"}));
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(path(1)));
+    EXPECT_TRUE(undo->isVisible());
+
+    // Its number stays taken while it waits, even with the counter lost.
+    settings()->removeKey("fileNumber");
+    EXPECT_EQ(FavManager::getInstance()->nextNumber(), 3);
+
+    tapNode(undo);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"favImage_0.png", "favImage_2.png"}));
+    EXPECT_EQ(carousel_->getCurIdx(), 0);
+    tapNode(undo);
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"favImage_0.png", "favImage_1.png", "favImage_2.png"}));
+    EXPECT_FALSE(undo->isVisible());
+    step(0.3f);
+    EXPECT_EQ(carousel_->getCurIdx(), 1) << "the picture brought back is selected";
+    ASSERT_TRUE(waitForPictures());
+    EXPECT_TRUE(isBig(frameAt(1)));
+    Vec2 middle = frameAt(1)->convertToWorldSpace({215, 350});
+    EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kGreen));
+}
+
+// A game that ended with the gallery open restores nothing at the next start.
+TEST_F(ScaleScrollViewTest, APictureWaitingAsideIsGoneAtTheNextStart) {
+    addFavorite(0);
+    addFavorite(1);
+    show();
+    deleteSelected(true);
+    FavManager::getInstance()->init();  // the next start
+    EXPECT_FALSE(FavManager::getInstance()->bringBack("favImage_0.png"));
+    FavManager::getInstance()->getAllFavImage();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"favImage_1.png"}));
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(path(0)));
+    EXPECT_FALSE(FileSystem::getInstance().isFileExist(path(0) + ".deleted"));
 }
 
 TEST_F(ScaleScrollViewTest, DeletingTheOnlyPictureLeavesNothingToDelete) {
