@@ -44,6 +44,11 @@ const char* Config::getFlavorNameIcon() {
     return flavorPath("flavor/%s/%s_icon.png");
 }
 
+const char* Config::getFlavorNameOven(int stage) {
+    const char* name = getFlavor();
+    return engine::String::createWithFormat("flavor/%s/%s_oven%d.png", name, name, stage)->c_str();
+}
+
 const char* Config::getFlavorNameAnimate() {
     return flavorPath("flavor/%s/%s_batter");
 }

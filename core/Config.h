@@ -22,6 +22,8 @@ class Config {
     static const char* getFlavorNameIcon();          // "flavor/<F>/<F>_icon.png"
     static const char*
     getFlavorNameAnimate();  // "flavor/<F>/<F>_batter" (a stage digit and ".png" follow)
+    // The oven window's picture at baking stage 0..2: "flavor/<F>/<F>_oven<stage>.png".
+    static const char* getFlavorNameOven(int stage);
 
     // How many flavors there are (the list the build makes from assets/flavors.txt).
     static constexpr int kFlavorCount = flavors::kCount;

@@ -1,8 +1,11 @@
 #include "core/GameMaster.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Round.h"
+#include "core/ScreenName.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
@@ -93,6 +96,33 @@ void GameMaster::goToFavLayer() {
 
 void GameMaster::goToGrownUpsLayer() {
     goToStep("GrownUpsLayer");
+}
+
+void GameMaster::rebuildScreens() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!round_)
+        return;
+    auto inRound = [this](const Step* step) {
+        return std::any_of(round_->steps.begin(), round_->steps.end(),
+                           [step](const Step& s) { return &s == step; });
+    };
+    std::vector<const Step*> steps;
+    for (size_t i = 0; i < director->getSceneCount(); ++i) {
+        const Step* step = round_->find(screenName(director->getSceneAt(i)));
+        if (!step || (step->entry == Step::Entry::Push && inRound(step) && !steps.empty()))
+            continue;
+        steps.push_back(step);
+    }
+    if (steps.empty())
+        return;
+    std::vector<engine::Scene*> scenes;
+    rebuilding_ = true;
+    for (const Step* step : steps)
+        scenes.push_back(step->scene());
+    rebuilding_ = false;
+    director->replaceAllScenes(scenes.front());
+    for (size_t i = 1; i < scenes.size(); ++i)
+        director->pushScene(scenes[i]);
 }
 
 void GameMaster::goToMoreGame() {

@@ -48,6 +48,13 @@ class GameMaster {
     void goToFavLayer();
     // The grown-ups' corner, pushed over the running screen.
     void goToGrownUpsLayer();
+    // Builds the screens on the stack again, for a layout of a new shape (a phone
+    // turned, kiosk mode filling the screen): each starts afresh with the flavor
+    // kept (the decoration screen takes its cupcake over: isRebuilding), and a round
+    // step pushed over another (the share screen) goes back to the one beneath.
+    void rebuildScreens();
+    // True while rebuildScreens makes the screens.
+    bool isRebuilding() const { return rebuilding_; }
     // Opens the round's "more games" page (the system functions', behind the gate).
     void goToMoreGame();
 
@@ -59,4 +66,5 @@ class GameMaster {
     int flavor_ = 0;
     engine::Node* makeNode_ = nullptr;
     const Round* round_ = nullptr;
+    bool rebuilding_ = false;
 };

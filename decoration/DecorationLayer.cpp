@@ -9,6 +9,7 @@
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
 #include "engine/actions/CompositeActions.h"
+#include "engine/app/Director.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -30,9 +31,11 @@ constexpr int kResetBtnZ = DecorationLayer::kPanelZ + 2;
 constexpr int kMakeLayerZ = -1;
 constexpr const char* kUndoSound = "sound/previouspage.mp3";
 
-// The screen's composition and type strip, one decoration screen being alive at a time.
+// The screen's composition and type strip, one decoration screen being alive at a time
+// (the newest one, `owner_`, when a screen built again replaces another).
 MakeLayer* makeLayer_ = nullptr;
 TypeSelView* typeSelView_ = nullptr;
+DecorationLayer* owner_ = nullptr;
 
 }  // namespace
 
@@ -53,6 +56,9 @@ DecorationLayer::~DecorationLayer() {
     // share screen, but it is no longer this screen's to take back.
     if (typeSelView_ && typeSelView_->getParent() == this)
         typeSelView_ = nullptr;
+    if (owner_ != this)
+        return;  // a screen built again has taken the composition over
+    owner_ = nullptr;
     if (makeLayer_ && GameMaster::getInstance()->getMakeNode() == makeLayer_)
         GameMaster::getInstance()->setMakeNode(nullptr);
     makeLayer_ = nullptr;
@@ -63,16 +69,25 @@ bool DecorationLayer::init() {
         return false;
     typeSelView_ = TypeSelView::create(0);
     if (typeSelView_) {
-        typeSelView_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderTop));
+        Vec2 at = VisibleRect::getPosition(0, 0, kBorderNone, kBorderTop);
+        typeSelView_->setPosition(at);
+        typeSelView_->fitRoom(Director::getInstance()->getVisibleSize().width - at.x);
         typeSelView_->setDelegate(this);
         addChild(typeSelView_, kTypeStripZ, kTypeStripTag);
     }
-    makeLayer_ = MakeLayer::create();
+    RefPtr<MakeLayer> kept(GameMaster::getInstance()->isRebuilding() && owner_ ? makeLayer_ : nullptr);
+    owner_ = this;
+    makeLayer_ = kept ? kept.get() : MakeLayer::create();
     heldMakeLayer_ = makeLayer_;
     if (makeLayer_) {
+        if (kept) {
+            kept->removeFromParentAndCleanup(false);
+            kept->fitVisibleArea();
+        }
         makeLayer_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
         addChild(makeLayer_);
-        makeLayer_->showDefaultDecorationUnit();
+        if (!kept)
+            makeLayer_->showDefaultDecorationUnit();
         makeLayer_->setDropOffArea([this](const Vec2& point) { return isOverSelectors(point); });
     }
     initUndo();

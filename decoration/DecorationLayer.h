@@ -37,6 +37,8 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr int kUndoBtnZ = kPanelZ + 2;  // above the open panel, as next and reset
     static constexpr int kFaintOpacity = 110;      // the undo button with nothing to undo
 
+    // A new decoration screen; while the screens are built again for a new shape
+    // (GameMaster::isRebuilding), it takes over the cupcake of the one it replaces.
     static engine::Scene* scene();
     static DecorationLayer* create();
     bool init() override;

@@ -174,6 +174,11 @@ void MakeLayer::updateUnit(const char* imageName) {
     playEffect(kAddSound);
 }
 
+void MakeLayer::fitVisibleArea() {
+    if (background_)
+        setBackgroundPicture(backgroundPicture_);
+}
+
 void MakeLayer::setBackgroundPicture(const std::string& picture) {
     backgroundPicture_ = picture;
     background_->setTexture(VisibleRect::fullScreenPicture(picture));

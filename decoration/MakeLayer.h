@@ -75,6 +75,8 @@ class MakeLayer : public engine::Layer {
     // Removes every decoration, the coat and the chosen background (one change:
     // undo brings them all back).
     void reset();
+    // Covers the visible area again with the background (after the layout took a new shape).
+    void fitVisibleArea();
     // The unit selector opened: no painting, no dragging, no preview.
     void unitShow();
     // Back to decorating: uneaten, draggable, paintable, preview shown.

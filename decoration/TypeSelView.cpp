@@ -63,6 +63,14 @@ void TypeSelView::resetTypeSelView() {
     chosenBtnTag_ = 0;
 }
 
+void TypeSelView::fitRoom(float room) {
+    if (!typeSelTableView_)
+        return;
+    float whole = kCellSize.width * static_cast<float>(kTypesShown);
+    typeSelTableView_->setViewSize({room >= whole ? whole : kTableSize.width, kTableSize.height});
+    typeSelTableView_->reloadData();
+}
+
 Size TypeSelView::cellSizeAt(TableView*, int) {
     return kCellSize;
 }

@@ -40,6 +40,11 @@ class TypeSelView : public engine::Node,
     // Loads the type list and builds the table of icons.
     bool initWithTableView();
 
+    // Widens the strip to show every icon whole when `room` (the width from its left
+    // edge to the screen's right edge) holds them all; else it keeps the design
+    // area's width and scrolls.
+    void fitRoom(float room);
+
     // Sets the listener told about chosen and un-chosen types (not owned).
     void setDelegate(TypeSelViewDelegate* delegate) { delegate_ = delegate; }
     TypeSelViewDelegate* getDelegate() const { return delegate_; }

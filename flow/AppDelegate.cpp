@@ -2,7 +2,7 @@
 
 #include "core/AudioController.h"
 #include "core/GameMaster.h"
-#include "core/VisibleRect.h"
+#include "core/ScreenShape.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
@@ -35,15 +35,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
             return false;
         director->setOpenGLView(view);
     }
-    View* view = director->getOpenGLView();
     director->setDisplayStats(false);
-    VisibleRect::setupVisibleRect(view->getFrameSize(), designSize());
-    Size real = VisibleRect::getRealDesignSize();
-    view->setDesignResolutionSize(real.width, real.height, ResolutionPolicy::ShowAll);
+    // Kiosk mode fills the screen first: the game is laid out for the window it has then.
+    KioskMode::getInstance()->apply();
+    ScreenShape::setUp(designSize());
     director->setAnimationInterval(1.0 / 60);
     FavManager::getInstance()->init();
     AudioController::getInstance()->init();
-    KioskMode::getInstance()->apply();
     AdsManager::getInstance()->preloadAllAds();
     GameMaster::getInstance()->goToLoadingPage();
     return true;
@@ -56,6 +54,10 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0);
+}
+
+void AppDelegate::applicationDidChangeFrameSize() {
+    ScreenShape::follow();
 }
 
 bool AppDelegate::applicationShouldClose() {

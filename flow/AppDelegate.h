@@ -21,6 +21,8 @@ class AppDelegate : public engine::Application {
     void applicationDidEnterBackground() override;
     // Restarts the frame loop and shows the loading overlay over the screen.
     void applicationWillEnterForeground() override;
+    // A new shape of the window or the page is laid out at once (ScreenShape).
+    void applicationDidChangeFrameSize() override;
     // In kiosk mode closing the window asks the parental gate first.
     bool applicationShouldClose() override;
     // Kiosk mode for this run (the host's --kiosk).

@@ -1,15 +1,14 @@
 #include "host/Host.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <typeinfo>
 
+#include "core/ScreenName.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -48,21 +47,6 @@ std::string installedAssetsFolder() {
 
 engine::Director* director() {
     return engine::Director::getInstance();
-}
-
-// The class name of a screen: the type of the scene's first child.
-std::string screenName(engine::Scene* scene) {
-    if (!scene || scene->getChildrenCount() == 0)
-        return "Scene";
-    engine::Node* layer = scene->getChildren()[0];
-    const char* mangled = typeid(*layer).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    if (size_t colon = name.rfind("::"); colon != std::string::npos)
-        name = name.substr(colon + 2);
-    return name;
 }
 
 // A window of the design's shape about 85% of the display's height.
@@ -320,7 +304,12 @@ void Host::closeRequested() {
 
 void Host::resized() {
     engine::Size pixels = window_->getDrawableSize();
+    if (pixels.width == view_->getFrameSize().width &&
+        pixels.height == view_->getFrameSize().height)
+        return;
     view_->setFrameSize(pixels.width, pixels.height);
+    if (app_)
+        app_->applicationDidChangeFrameSize();
 }
 
 // A phone silences an app that leaves the screen and gives it its sound back

@@ -1,7 +1,10 @@
 #include "platform/KioskMode.h"
 
+#include "core/GameMaster.h"
+#include "core/ScreenShape.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "platform/ParentalGate.h"
@@ -10,9 +13,14 @@
 namespace {
 constexpr const char* kKioskKey = "kioskMode";
 
+// A page cannot close itself: there, leaving goes back to the splash, and the
+// game plays on from its start rather than stopping for good.
 void endGame() {
     Analytics::getInstance()->endSession();
-    engine::Director::getInstance()->end();
+    if (engine::Device::canQuit())
+        engine::Director::getInstance()->end();
+    else
+        GameMaster::getInstance()->goToLoadingPage();
 }
 }  // namespace
 
@@ -28,8 +36,10 @@ bool KioskMode::isOn() const {
 void KioskMode::setOn(bool on) {
     forThisRun_ = false;
     engine::Settings::getInstance()->setBoolForKey(kKioskKey, on);
-    if (engine::View* view = engine::Director::getInstance()->getOpenGLView())
+    if (engine::View* view = engine::Director::getInstance()->getOpenGLView()) {
         view->setFullscreen(on);
+        ScreenShape::follow();  // laid out for the full screen now, not at the next launch
+    }
 }
 
 void KioskMode::apply() const {

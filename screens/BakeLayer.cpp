@@ -212,12 +212,13 @@ void BakeLayer::startBake() {
     door->setScale(1.1f);
     addChild(door, 3);
 
-    Sprite* window = Sprite::create("start/oven0.png");
+    // The flavor's own cupcakes, in its cases, rise behind the window.
+    Sprite* window = Sprite::create(Config::getFlavorNameOven(0));
     window->setPosition(VisibleRect::getPosition(317, 531, kBorderNone, kBorderNone));
     addChild(window, 4);
     Animation* glow = Animation::create();
-    for (const char* frame : {"start/oven0.png", "start/oven1.png", "start/oven2.png"})
-        glow->addSpriteFrameWithFile(frame);
+    for (int stage = 0; stage < 3; ++stage)
+        glow->addSpriteFrameWithFile(Config::getFlavorNameOven(stage));
     glow->setDelayPerUnit(1);
     window->runAction(Animate::create(glow));
 

@@ -131,7 +131,7 @@ void MixLayer::initUI() {
         addItem("ingredient/flour.png", {116, 824}, 0, kFirstBoxTag + kFlourBox, false));
     boxes_.pushBack(addItem("ingredient/egg0.png", {284, 824}, 0, kFirstBoxTag + kEggBox, false));
     boxes_.pushBack(addItem("ingredient/milk0.png", {432, 824}, 0, kFirstBoxTag + kMilkBox, false));
-    boxes_.pushBack(addItem("ingredient/flour.png", {552, 824}, 0, kFirstBoxTag + kOilBox, false));
+    boxes_.pushBack(addItem("ingredient/oil0.png", {552, 824}, 0, kFirstBoxTag + kOilBox, false));
 
     addItem("ingredient/flour_effect.png", kFlourAt, 2, kFlourTag, true);
     addItem("ingredient/egg1.png", kFirstEggAt, 2, kFirstEggTag, true);

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
 
     // Shaking is offered once the browser gives a motion reading (web_motion).
     engine::Device::setShakeAvailable(false);
+    // A page cannot close itself: the exit question's yes goes back to the splash.
+    engine::Device::setCanQuit(false);
     app = new AppDelegate();
     game = new host::Host(options);
     game->setDrivenFromOutside(true);

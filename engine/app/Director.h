@@ -84,6 +84,10 @@ class Director : public Stage {
     void popScene();
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return stack_.size(); }
+    // The scene at `index` of the stack (0 = the bottom one), or null.
+    Scene* getSceneAt(size_t index) const {
+        return index < stack_.size() ? stack_[index].get() : nullptr;
+    }
     // Whether a scene change was asked for and takes effect at the next frame.
     bool isSceneChangePending() const { return nextScene_ != nullptr; }
     // Called with the new running scene after every scene change.

@@ -19,12 +19,17 @@ class Device {
     // browser has given a motion reading.
     static void setShakeAvailable(bool available) { shakeAvailable_ = available; }
     static bool isShakeAvailable() { return shakeAvailable_; }
+    // Whether the app can close itself (default true). A browser page cannot:
+    // its host says false, and leaving the game goes back to its start instead.
+    static void setCanQuit(bool canQuit) { canQuit_ = canQuit; }
+    static bool canQuit() { return canQuit_; }
 
   private:
     static inline int dpi_ = 160;
     static inline bool accelerometerEnabled_ = false;
     static inline float accelerometerInterval_ = 1.f / 60;
     static inline bool shakeAvailable_ = true;
+    static inline bool canQuit_ = true;
 };
 
 }  // namespace engine

@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(CK_HAVE_X11)
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/render/Framebuffer.h"
@@ -42,6 +47,55 @@ bool initVideo(bool headless) {
         return false;
     }
     return true;
+}
+
+#if defined(CK_HAVE_X11)
+// Whether a window manager runs on the X display (it names itself on the root window).
+bool hasWindowManager(Display* display) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+}
+#endif
+
+// SDL asks the window manager to fill the screen and from then on reports the
+// screen's size. On an X server with no window manager (a common kiosk set-up)
+// nobody carries the request out and the window keeps its size: there the window
+// is put where SDL believes it is, the whole screen or back to its windowed place.
+void placeWhereSdlBelieves(SDL_Window* window) {
+#if defined(CK_HAVE_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    if (hasWindowManager(display))
+        return;
+    SDL_Rect place;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &place) != 0)
+            return;
+    } else {
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.w, &place.h);
+    }
+    XMoveResizeWindow(display, info.info.x11.window, place.x, place.y,
+                      static_cast<unsigned>(place.w), static_cast<unsigned>(place.h));
+    XRaiseWindow(display, info.info.x11.window);
+    XSync(display, False);
+    log("Window: no window manager: placed at %dx%d+%d+%d", place.w, place.h, place.x, place.y);
+#else
+    (void)window;
+#endif
 }
 
 }  // namespace
@@ -87,6 +141,8 @@ Window* Window::create(const std::string& title, int width, int height,
     window->makeCurrent();
     if (!options.headless)
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (options.fullscreen && !options.headless)
+        placeWhereSdlBelieves(sdl);
     return window;
 }
 
@@ -100,8 +156,10 @@ void Window::makeCurrent() {
 }
 
 void Window::setFullscreen(bool fullscreen) {
-    if (!headless_)
-        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (headless_)
+        return;
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    placeWhereSdlBelieves(window_);
 }
 
 bool Window::setIcon(const std::string& pngPath) {

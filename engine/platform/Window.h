@@ -44,7 +44,8 @@ class Window {
     // Shows the picture at `pngPath` (a full path) as the window's icon; false with a log
     // line when it cannot be read.
     bool setIcon(const std::string& pngPath);
-    // Fills the screen (desktop-sized) or goes back to a window; nothing headless.
+    // Fills the screen (desktop-sized) or goes back to a window, with or without a
+    // window manager to do it; nothing headless.
     void setFullscreen(bool fullscreen);
 
     // RGBA pixels of the current framebuffer's rectangle, top row first.

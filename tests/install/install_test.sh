@@ -19,7 +19,23 @@ for size in 16 32 48 64 128 256 512; do
   [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || fail "no ${size}px icon"
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo"
+# A software centre shows a children's game with its content rating (nothing violent, no
+# purchases, no advertising, nothing shared), its pictures, releases, keywords and input.
+for attribute in violence-cartoon violence-fantasy violence-realistic money-purchasing \
+                 money-advertising social-info social-chat social-location; do
+  grep -q "<content_attribute id=\"$attribute\">none</content_attribute>" "$metainfo" ||
+    fail "the metadata does not rate $attribute as none"
+done
+for element in '<screenshot type="default">' '<keyword>' '<release version=' \
+               '<control>touch</control>' '<control>pointing</control>'; do
+  grep -q "$element" "$metainfo" || fail "the metadata has no $element"
+done
+# Its screenshots are the README's pictures.
+for picture in $(grep -o 'screenshots/[a-z0-9-]*\.jpg' "$metainfo"); do
+  [ -f "$(dirname "$0")/../../docs/$picture" ] || fail "no docs/$picture for the metadata's screenshot"
+done
 
 # The installed program finds its installed assets with no flags, from any folder.
 mkdir -p "$work/elsewhere"

@@ -5,7 +5,10 @@
 // pixels of what it shows, then stops the server and reloads twice (the
 // service worker serves the page offline), checking that the favorite it kept
 // and the sound switch survived in the browser's storage, and that a hidden
-// page stops the game.
+// page stops the game. Pages of their own then check that the address gives
+// no option that plays or touches the saves, that the first tap asks for full
+// screen, that the exit question's yes leaves a game that plays on, and that a
+// phone turned sideways fills its new shape.
 //
 //   node browser_test.mjs SITE_DIR OUT_DIR    (screenshots go into OUT_DIR)
 //
@@ -37,6 +40,92 @@ function check(condition, what) {
     failed++;
     console.error(`web: FAILED: ${what}`);
   }
+}
+
+// --- The address gives no option that plays or touches the saves ------------------------------
+
+// Anyone can send a link: an address asking for a round of autoplay (which deletes a
+// favorite) or another data folder is refused with a warning, and the game waits at home.
+async function checkAddressOptions(page, url) {
+  await page.setViewport(viewport);
+  const game = new Game(page, viewport, outDir);
+  const warnings = [];
+  page.on('console', (message) => warnings.push(message.text()));
+  await game.open(`${url}&--autoplay&--data-dir&%2Ftmp&--frames&100`);
+  await game.waitForScene('HomeLayer');
+  await game.wait(4);
+  check(JSON.stringify(game.scenes) === JSON.stringify(['LoadingPage', 'HomeLayer']),
+    `options from the address played by themselves: ${game.scenes.join(' ')}`);
+  check(warnings.some((text) => /ignored: --autoplay --data-dir \/tmp --frames 100/.test(text)),
+    'the refused options were not named in a warning');
+  check(game.errors.length === 0, `page errors with refused options: ${game.errors.join('; ')}`);
+  await page.close();
+}
+
+// --- Exit and full screen ----------------------------------------------------------------------
+
+// The first tap asks for full screen (a grown-up who leaves it is not asked again); a page
+// cannot close itself, so the exit question's yes goes back to the splash and the game
+// plays on.
+async function checkExitAndFullscreen(page, url, script) {
+  await page.setViewport(viewport);
+  const game = new Game(page, viewport, outDir);
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(2.5);  // the logo has landed
+
+  await game.play('tap 320 620\nwait 0.3\n');
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  check(await fullscreen(), 'the first tap did not ask for full screen');
+  await page.evaluate(() => document.exitFullscreen());
+  await game.play('tap 320 620\nwait 0.3\n');
+  check(!(await fullscreen()), 'full screen was asked for again after a grown-up left it');
+
+  // The round's own yes to the question its back key asks before the gallery (dialogs
+  // are centred: their answers are in one place on every screen).
+  const yes = /# the favorites gallery\nkey back\nwait [\d.]+\n(tap [\d.]+ [\d.]+)\n/.exec(script)[1];
+  game.scenes = [];
+  await game.play(`key back\nwait 0.5\n${yes}\nwait 0.5\n`);
+  await game.waitForScene('HomeLayer');
+  check(JSON.stringify(game.scenes) === JSON.stringify(['LoadingPage', 'HomeLayer']),
+    `after the exit question's yes the scenes were ${game.scenes.join(' ')}`);
+  await game.wait(2.5);
+  await game.play('tap 319 192\nwait 0.5\n');
+  await game.waitForScene('FlavorPickLayer', 15000);
+  check(game.errors.length === 0, `page errors after exit: ${game.errors.join('; ')}`);
+  await page.close();
+}
+
+// --- A phone turned sideways ---------------------------------------------------------------------
+
+// Turned after the page loaded, the game fills the new shape at once: the canvas takes
+// the page's new size, nothing of it is black, and play still answers where it shows.
+async function checkTurnedPhone(page, url) {
+  await page.setViewport(viewport);
+  const game = new Game(page, viewport, outDir);
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(1);
+  const turned = { ...viewport, width: viewport.height, height: viewport.width };
+  game.scenes = [];
+  await page.setViewport(turned);
+  game.viewport = turned;
+  await game.waitForScene('HomeLayer');
+  await game.wait(2.5);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height };
+  });
+  check(canvas.width === turned.width * 2 && canvas.height === turned.height * 2,
+    `turned sideways, the canvas is ${canvas.width}x${canvas.height}`);
+  const edges = await game.pixels([[4, turned.height / 2], [turned.width - 4, turned.height / 2],
+    [turned.width / 2, 4], [turned.width / 2, turned.height - 4], [60, 60], [turned.width - 60, 60]]);
+  check(edges.every((rgb) => rgb.some((c) => c > 40)), `turned sideways, black shows: ${JSON.stringify(edges)}`);
+  await game.screenshot('turned-home');
+  await game.play('tap 319 192\nwait 0.5\n');
+  await game.waitForScene('FlavorPickLayer', 15000);
+  check(game.errors.length === 0, `page errors after turning: ${game.errors.join('; ')}`);
+  await page.close();
 }
 
 // --- The test ---------------------------------------------------------------------------------
@@ -82,6 +171,11 @@ try {
   await game.settleSaves();
   const favorites = (await game.savedFiles()).filter((name) => /^favImage_\d+\.png$/.test(name));
   check(favorites.length >= 1, 'no favorite was saved');
+
+  // Pages of their own, while the server still runs.
+  await checkAddressOptions(await browser.newPage(), url);
+  await checkExitAndFullscreen(await browser.newPage(), url, script);
+  await checkTurnedPhone(await browser.newPage(), url);
 
   // Offline from here on: the service worker kept every file of the page.
   const kept = await page.evaluate(async () => {
@@ -137,6 +231,7 @@ try {
   await game.wait(0.2);
 
   // Only the page's own files were asked for.
+
   const foreign = game.requests.filter((url) => !url.startsWith(address) && !url.startsWith('data:'));
   check(foreign.length === 0, `requests elsewhere: ${foreign.join(' ')}`);
   check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);

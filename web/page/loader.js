@@ -1,8 +1,8 @@
 // The page's side of the game. Loads the program and its data package behind
 // a progress bar; keeps the saves (/data) in IndexedDB, synced after every
 // write; turns the browser's back button into the game's back key; asks for
-// motion sensors behind the first tap where the browser wants that; and
-// registers the service worker that keeps the game for offline play.
+// motion sensors and full screen behind the first tap where the browser wants
+// that; and registers the service worker that keeps the game for offline play.
 'use strict';
 
 (function () {
@@ -10,8 +10,22 @@
   const bar = document.getElementById('progress-bar');
   const savesFolder = '/data';
 
-  // Options for the game from the address: index.html?--trace&--mute
-  const extraArguments = location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent);
+  // Options for the game from the address: index.html?--trace&--mute. Only those
+  // that neither play by themselves nor touch the saves are taken; anyone can
+  // send a link, and a link must not play a round, delete a favorite or write files.
+  const addressOptions = new Set(['--trace', '--log', '--mute']);
+  const askedOptions = location.search.slice(1).split('&').filter(Boolean).map((word) => {
+    try {
+      return decodeURIComponent(word);
+    } catch (error) {
+      return word;
+    }
+  });
+  const extraArguments = askedOptions.filter((option) => addressOptions.has(option));
+  const refused = askedOptions.filter((option) => !addressOptions.has(option));
+  if (refused.length > 0)
+    console.warn('options: the address may give only ' + [...addressOptions].join(' ') +
+      '; ignored: ' + refused.join(' '));
   const cssSide = (side) => Math.max(64, Math.round(side));
 
   // --- Saves: an IndexedDB file system at /data --------------------------------------------
@@ -124,6 +138,27 @@
     document.addEventListener('click', ask, true);
   }
 
+  // --- Full screen: asked for at the first tap, where the browser allows it (an
+  // installed app opens in full screen already). Asked once only: a grown-up who
+  // leaves it (Escape, the browser's own gesture) stays out of it until a reload.
+  function askForFullscreenOnFirstTap() {
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request || !(document.fullscreenEnabled || document.webkitFullscreenEnabled))
+      return;
+    const ask = () => {
+      document.removeEventListener('touchend', ask, true);
+      document.removeEventListener('click', ask, true);
+      if (document.fullscreenElement || document.webkitFullscreenElement)
+        return;
+      const asked = request.call(root, { navigationUI: 'hide' });
+      if (asked && asked.catch)
+        asked.catch(() => {});
+    };
+    document.addEventListener('touchend', ask, true);
+    document.addEventListener('click', ask, true);
+  }
+
   // Long presses open no menu over the canvas.
   document.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -143,6 +178,7 @@
       listenToMotion();
       followVisibility();
       askForMotionOnFirstTap();
+      askForFullscreenOnFirstTap();
       Module.canvas.focus();
     }],
   };

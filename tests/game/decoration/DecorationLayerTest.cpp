@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "brush/CandyScribbleView.h"
 #include "brush/EatScribbleView.h"
@@ -134,4 +135,76 @@ TEST_F(DecorationLayerTest, TheResetButtonBesideTheOpenPanelStillTakesItsTouch) 
     EXPECT_NE(screen_->getChildByTag(BaseLayer::kDialogTag), nullptr)
         << "the reset question did not open";
     EXPECT_EQ(make_->getDecorations().size(), 0u);
+}
+
+namespace {
+
+// The world boxes of the strip's type icons, and the strip's own.
+std::vector<Rect> iconBoxes(DecorationLayer* screen) {
+    RETableView* table = testsupport::childByTag<TypeSelView>(screen, DecorationLayer::kTypeStripTag)
+                             ->getTypeSelTableView();
+    std::vector<Rect> boxes;
+    for (int index = 0; index < TypeSelView::kTypesShown; ++index) {
+        TableViewCell* cell = table->getCell(index);
+        Node* icon = cell ? cell->getChildByTag(TypeSelView::kFirstIconTag + index) : nullptr;
+        if (!icon)
+            continue;
+        Vec2 lowerLeft = icon->convertToWorldSpace({0, 0});
+        Vec2 upperRight = icon->convertToWorldSpace(
+            {icon->getContentSize().width, icon->getContentSize().height});
+        boxes.emplace_back(lowerLeft.x, lowerLeft.y, upperRight.x - lowerLeft.x,
+                           upperRight.y - lowerLeft.y);
+    }
+    return boxes;
+}
+
+bool inside(const Rect& box, const Rect& area) {
+    return box.getMinX() >= area.getMinX() - 0.5f && box.getMaxX() <= area.getMaxX() + 0.5f;
+}
+
+}  // namespace
+
+// On the design area's width the strip scrolls: its last icon starts inside and runs on.
+TEST_F(DecorationLayerTest, OnAPortraitWindowTheStripScrollsToItsLastIcon) {
+    Rect strip = testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                     ->getTypeSelTableView()
+                     ->getViewRectInWorld();
+    std::vector<Rect> icons = iconBoxes(screen_);
+    ASSERT_EQ(icons.size(), static_cast<size_t>(TypeSelView::kTypesShown));
+    EXPECT_TRUE(inside(icons[3], strip));
+    EXPECT_FALSE(inside(icons.back(), strip));
+    EXPECT_LT(icons.back().getMinX(), strip.getMaxX());
+}
+
+// A landscape window has room beside the design area: every icon shows whole.
+class WideDecorationLayerTest : public DecorationLayerTest {
+  protected:
+    static void SetUpTestSuite() { useWindowSize(1536, 960); }
+    static void TearDownTestSuite() { useWindowSize(640, 960); }
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        VisibleRect::setupVisibleRect({1536, 960}, {640, 960});
+        GameMaster::getInstance()->setFlavor(3);
+        GameMaster::getInstance()->goToDecorationLayer();
+        frame();
+        screen_ = runningLayer<DecorationLayer>();
+        ASSERT_NE(screen_, nullptr);
+        make_ = DecorationLayer::getMakeLayer();
+    }
+};
+
+TEST_F(WideDecorationLayerTest, TheStripShowsEveryTypeWhole) {
+    Rect strip = testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
+                     ->getTypeSelTableView()
+                     ->getViewRectInWorld();
+    EXPECT_LE(strip.getMaxX(), director()->getVisibleSize().width);
+    std::vector<Rect> icons = iconBoxes(screen_);
+    ASSERT_EQ(icons.size(), static_cast<size_t>(TypeSelView::kTypesShown));
+    for (size_t i = 0; i < icons.size(); ++i)
+        EXPECT_TRUE(inside(icons[i], strip)) << "icon " << i << " is cut at " << strip.getMaxX();
+    // The last one is chosen where it shows.
+    Vec2 last = icons.back().origin + Vec2(icons.back().size.width * 0.8f, icons.back().size.height / 2);
+    tap(last.x, last.y);
+    step(0.3f);
+    EXPECT_EQ(typeName(), "backgrounds");
 }

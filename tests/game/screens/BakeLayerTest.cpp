@@ -139,11 +139,11 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
             window = child;
     }
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(shows(window, "start/oven0.png"));
+    EXPECT_TRUE(shows(window, "flavor/RedVelvet/RedVelvet_oven0.png"));
     key(kKeyBack);
     ASSERT_NE(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
     step(1.2f);
-    EXPECT_TRUE(shows(window, "start/oven1.png"));
+    EXPECT_TRUE(shows(window, "flavor/RedVelvet/RedVelvet_oven1.png"));
 
     bool askedUntilTheEnd = false;
     ASSERT_TRUE(runUntil([&] {
@@ -160,7 +160,8 @@ TEST_F(BakeLayerTest, BakingLastsTwoSecondsAndClosesAStartOverQuestion) {
     EXPECT_EQ(bake_->getChildByTag(BaseLayer::kDialogTag), nullptr);
     EXPECT_FALSE(testsupport::childByTag<engine::Sprite>(bake_, BaseLayer::kHintTag)->isVisible());
     step(0.5f);
-    EXPECT_TRUE(shows(window, "start/oven2.png"));  // the animation runs on to its last frame
+    // The animation runs on to its last frame.
+    EXPECT_TRUE(shows(window, "flavor/RedVelvet/RedVelvet_oven2.png"));
 }
 
 // A device that cannot be shaken (a browser without motion) is only asked to

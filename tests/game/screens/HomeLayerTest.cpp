@@ -6,11 +6,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/HomeLayer.h"
+#include "screens/LoadingPage.h"
 #include "share/FavLayer.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -70,6 +72,19 @@ TEST_F(HomeLayerTest, NoKeepsTheGameAndYesEndsIt) {
     key(kKeyBack);
     answerDialog(home_->getChildByTag(HomeLayer::kDialogTag), 1);
     EXPECT_TRUE(director()->isEnding());
+}
+
+// A browser page cannot close itself: yes goes back to the splash and the game
+// plays on (a stopped frame loop would leave a page that no longer answers).
+TEST_F(HomeLayerTest, WhereTheAppCannotQuitYesGoesBackToTheSplash) {
+    Device::setCanQuit(false);
+    key(kKeyBack);
+    answerDialog(home_->getChildByTag(HomeLayer::kDialogTag), 1);
+    frame();
+    Device::setCanQuit(true);
+    EXPECT_FALSE(director()->isEnding());
+    EXPECT_NE(runningLayer<LoadingPage>(), nullptr);
+    EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 10));
 }
 
 TEST_F(HomeLayerTest, TheSoundSwitchTogglesAndIsRemembered) {

@@ -121,6 +121,18 @@ class MixLayerTest : public testsupport::HeadlessGame {
     std::map<int, Node*> items_;
 };
 
+// Each box at the top shows its own ingredient: the oil box is not a second flour sack.
+TEST_F(MixLayerTest, EachBoxShowsItsOwnIngredient) {
+    const char* const pictures[] = {"ingredient/flour.png", "ingredient/egg0.png",
+                                    "ingredient/milk0.png", "ingredient/oil0.png"};
+    for (int index = 0; index < 4; ++index) {
+        auto* sprite = dynamic_cast<Sprite*>(box(index));
+        ASSERT_TRUE(sprite && sprite->getTexture()) << index;
+        EXPECT_NE(sprite->getTexture()->getPath().find(pictures[index]), std::string::npos)
+            << index << ": " << sprite->getTexture()->getPath();
+    }
+}
+
 TEST_F(MixLayerTest, AnIngredientCountsOnlyWhenItsMiddleIsInsideTheBowl) {
     Rect bowl = theBowl()->getBoundingBox();
     ASSERT_EQ(bowl, Rect(44, 116, 540, 500));
