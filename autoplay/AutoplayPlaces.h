@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decoration/ColourRow.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
 #include "decoration/UnitSelView.h"
@@ -12,6 +13,7 @@
 #include "screens/HomeLayer.h"
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
+#include "share/Celebration.h"
 #include "share/FavLayer.h"
 #include "share/ScaleScrollView.h"
 #include "ui/BaseLayer.h"
@@ -92,6 +94,24 @@ constexpr Stroke kFrostingStrokes[] = {
 };
 constexpr Stroke kNewSpecialtyOntoCake{MakeLayer::kNewItemPosition,
                                        kFrosting + engine::Vec2(14, 148)};
+// The strokes after kColouredFrom are painted in the colour of dot kStrokeColour.
+constexpr size_t kColouredFrom = 3;
+constexpr int kStrokeColour = 5;  // blue
+constexpr engine::Vec2 colourDot(int index) {
+    return ColourRow::kFirstDot - engine::Vec2(0, ColourRow::kSpacing * static_cast<float>(index));
+}
+// Two pen lines across the cake's cup, clear of the sprinkles at
+// MakeLayer::kNewItemPosition: a slow one and a fast one.
+constexpr Stroke kPenLines[] = {
+    {MakeLayer::kCakePosition + engine::Vec2(-50, -80), MakeLayer::kCakePosition + engine::Vec2(130, -80)},
+    {MakeLayer::kCakePosition + engine::Vec2(-100, 50), MakeLayer::kCakePosition + engine::Vec2(100, -80)},
+};
+constexpr double kPenLineSeconds[] = {0.6, 0.1};
+// The specialty, once on the cupcake's top, pinched bigger and turned a little:
+// the first finger stays, the second moves out and up.
+constexpr engine::Vec2 kPinchCentre = kNewSpecialtyOntoCake.to;
+constexpr engine::Vec2 kPinchStill = kPinchCentre - engine::Vec2(30, 0);
+constexpr Stroke kPinchMoving{kPinchCentre + engine::Vec2(30, 0), kPinchCentre + engine::Vec2(60, 30)};
 
 // Share: three bites into the frosted cupcake, which the share screen shows
 // where decoration left it.
@@ -100,6 +120,14 @@ constexpr engine::Vec2 kBites[] = {
     kFrosting + engine::Vec2(64, 8),
     kFrosting + engine::Vec2(-66, -92),
 };
+// Bites row by row over the whole cupcake (the cake and its frosting), enough
+// for it to be all gone; then the celebration's play button in the middle.
+constexpr engine::Vec2 kAllGoneFrom{120, 120};
+constexpr engine::Vec2 kAllGoneTo{520, 670};
+constexpr engine::Vec2 kAllGoneStep{60, 55};
+constexpr engine::Vec2 kPlayAgain = Celebration::kPlayAt;
+constexpr float kPlayReach = 130;  // beyond the play button's half size, breathing included
+
 
 // The step screens' bar, at its place on a 2:3 window.
 constexpr float kBarButtonInset = BaseLayer::kButtonMargin + BaseLayer::kButtonSize / 2;
@@ -156,6 +184,15 @@ constexpr engine::Vec2 typeIcon(int type) {
     return {TypeSelView::kTablePosition.x + (left + right) / 2,
             kDesignHeight + TypeSelView::kTablePosition.y + TypeSelView::kCellSize.height / 2};
 }
+
+// The strip's first five icons lie in its view; the pen's is reached by
+// dragging the strip to its end (kStripToEnd), where it lies at kPenIcon.
+constexpr int kTypesInView = 5;
+constexpr int kPenType = 5;
+constexpr Stroke kStripToEnd{typeIcon(3), typeIcon(0) - engine::Vec2(40, 0)};
+constexpr engine::Vec2 kPenIcon{TypeSelView::kTablePosition.x + TypeSelView::kTableSize.width -
+                                    TypeSelView::kCellSize.width / 2,
+                                typeIcon(0).y};
 
 // The open panel's unit frame `slot` of its first row.
 constexpr engine::Vec2 unitFrame(int slot) {

@@ -172,9 +172,36 @@ std::string anyStep(const char* name, const Edges& edges) {
     return std::string("# ") + name + "\nwait 0.5\nscreenshot " + name + "\n" + pressNext(edges);
 }
 
+// Two fingers: one down at `still`, the other moved along `moving` over a third
+// of a second, then both up.
+std::string pinch(engine::Vec2 still, const places::Stroke& moving) {
+    std::string script;
+    addLine(script, "down %g %g 0\n", still.x, still.y);
+    addLine(script, "down %g %g 1\n", moving.from.x, moving.from.y);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        engine::Vec2 at = moving.from + (moving.to - moving.from) * (static_cast<float>(i) / kSteps);
+        addLine(script, "wait 0.033\nmove %g %g 1\n", at.x, at.y);
+    }
+    addLine(script, "up %g %g 1\n", moving.to.x, moving.to.y);
+    addLine(script, "up %g %g 0\n", still.x, still.y);
+    return script;
+}
+
 // Taps the icon of decoration type `type`; the strip is pinned to the top.
 std::string tapType(const Edges& edges, int type) {
     return tap(edges.top(places::typeIcon(type))) + "wait 0.4\n";
+}
+
+// The pen, at the strip's end: the middle size, two lines, and the strip back.
+std::string penLines(const Edges& edges) {
+    places::Stroke toEnd{edges.top(places::kStripToEnd.from), edges.top(places::kStripToEnd.to)};
+    std::string script = drag(toEnd, 0.3) + "wait 1.2\n" + tap(edges.top(places::kPenIcon)) +
+                         "wait 0.4\n" + tap(places::unitFrame(1)) + "wait 0.5\n";
+    for (size_t i = 0; i < std::size(places::kPenLines); ++i)
+        script += drag(places::kPenLines[i], places::kPenLineSeconds[i]);
+    return script + "wait 0.3\nscreenshot decoration-pen\n" + drag({toEnd.to, toEnd.from}, 0.3) +
+           "wait 1.2\n";
 }
 
 // Decoration: a frosting painted with a few strokes, a specialty and a
@@ -185,14 +212,20 @@ std::string decoration(const Edges& edges) {
     script += tapType(edges, 0) + "screenshot decoration-frosting-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-frosting-chosen\n";
     const double strokeSeconds[] = {0.5, 0.5, 0.5, 0.4, 0.4};
-    for (size_t i = 0; i < std::size(places::kFrostingStrokes); ++i)
+    for (size_t i = 0; i < std::size(places::kFrostingStrokes); ++i) {
+        if (i == places::kColouredFrom)
+            script += tap(places::colourDot(places::kStrokeColour)) + "wait 0.2\n";
         script += drag(places::kFrostingStrokes[i], strokeSeconds[i]);
+    }
     script += "wait 0.3\nscreenshot decoration-painted\n";
     script += tapType(edges, 3) + tap(places::unitFrame(1)) + "wait 0.5\n";
     script += tapType(edges, 2) + tap(places::unitFrame(2)) +
               "wait 0.5\nscreenshot decoration-stickers\n";
     script += drag(places::kNewSpecialtyOntoCake, 0.6) +
               "wait 0.3\nscreenshot decoration-sticker-dragged\n";
+    script += pinch(places::kPinchStill, places::kPinchMoving) +
+              "wait 0.3\nscreenshot decoration-sticker-pinched\n";
+    script += penLines(edges);
     script += tapType(edges, 4) + "screenshot decoration-background-units\n";
     script += tap(places::unitFrame(1)) + "wait 0.5\nscreenshot decoration-background\n";
     // Undo (bottom left) takes the background back; it is chosen once more.
@@ -204,8 +237,8 @@ std::string decoration(const Edges& edges) {
 // Share: three bites, added to the favorites twice (yes, then ok), back to
 // decorating with the last-page button.
 std::string share(const Edges& edges) {
-    std::string script = "# share\nscreenshot share\n" + tap(places::kBites[0]) + "wait 0.3\n" +
-                         tap(places::kBites[1]) + "wait 0.3\n" + tap(places::kBites[2]) +
+    std::string script = "# share\nscreenshot share\n" + tap(places::kBites[0]) +
+                         "wait 0.9\nscreenshot share-tasting\n" + tap(places::kBites[1]) + "wait 0.3\n" + tap(places::kBites[2]) +
                          "wait 0.5\nscreenshot share-bitten\n";
     const engine::Vec2 favorite = edges.bottomRight(places::kFavoriteButton);
     script += press(favorite) + "screenshot share-favorite-question\n";
@@ -217,11 +250,31 @@ std::string share(const Edges& edges) {
            "wait 0.5\nscreenshot decoration-again\n";
 }
 
-// Home with the back key (yes, then the overlay), and the gallery with the
-// two favorites: the strip dragged to the second one, which is deleted.
+// The share screen once more: the whole cupcake bitten away, "All gone!", and
+// its play button home through the overlay.
+std::string allGone(const Edges& edges) {
+    std::string script = "# all gone\n" + pressNext(edges) + "wait 1.5\n";
+    // The middle first: the play button shows there once the cupcake is gone,
+    // and no later bite may press it.
+    const engine::Vec2 play = places::kPlayAgain;
+    auto underPlay = [play](engine::Vec2 at) {
+        return std::fabs(at.x - play.x) <= places::kPlayReach &&
+               std::fabs(at.y - play.y) <= places::kPlayReach;
+    };
+    for (bool middle : {true, false})
+        for (float y = places::kAllGoneFrom.y; y <= places::kAllGoneTo.y; y += places::kAllGoneStep.y)
+            for (float x = places::kAllGoneFrom.x; x <= places::kAllGoneTo.x;
+                 x += places::kAllGoneStep.x)
+                if (underPlay({x, y}) == middle)
+                    script += tap({x, y});
+    return script + "wait 0.8\nscreenshot share-all-gone\n" + tap(places::kPlayAgain) +
+           "wait 1.5\n";
+}
+
+// The gallery with the two favorites: the strip dragged to the second one,
+// which is deleted.
 std::string favoritesGallery() {
-    return "# the favorites gallery\nkey back\nwait 0.5\n" + tap(places::kDialogYes) +
-           "wait 1.5\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
+    return "# the favorites gallery\n" + tap(places::kFavorites) + "wait 1\nscreenshot favorites-gallery\n" +
            drag(places::kGalleryToSecond, 0.4) + "wait 0.8\nscreenshot favorites-dragged\n" +
            tap(places::kDeleteFavorite) + "wait 0.5\nscreenshot favorites-delete-question\n" +
            tap(places::kDialogYes) + "wait 0.8\nscreenshot favorites-deleted\n";
@@ -257,8 +310,9 @@ Stretch stretchOf(const Step& step, int flavor, const Edges& edges) {
     return {anyStep(step.name, edges), {name}};
 }
 
-// The whole round: every step of the game's round in its order, then home
-// and the favorites gallery.
+// The whole round: every step of the game's round in its order, then the
+// share screen once more until the cupcake is all gone, home by its play
+// button, and the favorites gallery.
 Stretch wholeRound(int flavor, int windowWidth, int windowHeight) {
     Edges edges(windowWidth, windowHeight);
     Stretch round;
@@ -267,8 +321,8 @@ Stretch wholeRound(int flavor, int windowWidth, int windowHeight) {
         round.script += stretch.script;
         round.scenes.insert(round.scenes.end(), stretch.scenes.begin(), stretch.scenes.end());
     }
-    round.script += favoritesGallery() + "screenshot last\nquit\n";
-    round.scenes.insert(round.scenes.end(), {"HomeLayer", "FavLayer"});
+    round.script += allGone(edges) + favoritesGallery() + "screenshot last\nquit\n";
+    round.scenes.insert(round.scenes.end(), {"ShareLayer", "HomeLayer", "FavLayer"});
     return round;
 }
 

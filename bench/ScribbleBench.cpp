@@ -1,7 +1,8 @@
 // Painting and eating costs at 1080 x 1920, with the game's own pictures:
 //  - a 40-dab stroke of the scribble brush ("solid_brush.png", 64 x 64) uncovering
 //    a frosting (380 x 300) in a canvas of its size, each dab drawn and flushed at
-//    once, then glFinish; also reported per dab;
+//    once, then glFinish; also reported per dab; /0 in the frosting's own colours,
+//    /1 in a colour of the colour row (the brush colours the grey frosting);
 //  - a finger drag over the coating view through the event dispatcher: a touch
 //    and 39 moves of about 15 points (one dab each), including the touch handling;
 //  - one bite of the eating view into a full-screen snapshot;
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kDabs = 40;
 constexpr const char* kFrosting = "decoration/frosting/frosting01.png";
+constexpr const char* kGreyFrosting = "decoration/frosting_paint/frosting01.png";
 
 // A window of 1080 x 1920 pixels, the built assets, the silent sound output and the
 // screen adaptation set up.
@@ -59,7 +61,10 @@ void BM_ScribbleStroke(benchmark::State& state) {
     auto* scribble = new Scribble(Sprite::create("solid_brush.png"));
     scribble->setBrushShader();
     scribble->setBrushType(Scribble::Paint);
-    RefPtr<Sprite> target = Sprite::create(kFrosting);
+    const bool tinted = state.range(0) == 1;
+    const Color3B blue{59, 143, 229};
+    scribble->setTint(tinted ? &blue : nullptr);
+    RefPtr<Sprite> target = Sprite::create(tinted ? kGreyFrosting : kFrosting);
     Size size = target->getContentSize();
     target->setPosition(size.width / 2, size.height / 2);
     RefPtr<RenderTarget> canvas =
@@ -164,7 +169,7 @@ void BM_EatSnapshot(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ScribbleStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScribbleStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoatingViewDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EatBite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EatSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();

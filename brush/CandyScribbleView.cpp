@@ -1,6 +1,7 @@
 #include "brush/CandyScribbleView.h"
 
 #include "brush/Scribble.h"
+#include "core/EffectLoop.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -25,6 +26,8 @@ constexpr const char* kHandPicture = "shou1.png";
 EventListenerTouchOneByOne* lis_ = nullptr;  // retained
 Sprite* hand_ = nullptr;                     // a child of the view that shows it
 int hintCount_ = 0;
+// The squish heard while fingers paint a chosen frosting; one coat is painted at a time.
+EffectLoop squish_(CandyScribbleView::kPaintSound);
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
@@ -81,6 +84,7 @@ bool CandyScribbleView::init() {
         if (CandyScribbleView* view = viewOf(event))
             view->touchEnded(touch, event);
     };
+    listener->onTouchCancelled = listener->onTouchEnded;
     listener->retain();
     if (lis_)
         lis_->release();
@@ -122,13 +126,42 @@ void CandyScribbleView::updateScribble(const std::string& file) {
     const Size& size = coating->getContentSize();
     coating->setPosition(size.width / 2, size.height / 2);
     coatingSprite_ = coating;
-    coating->retain();
-    if (target_)
-        target_->release();
-    target_ = coating;
+    ownTarget_ = coating;
+    greyTarget_ = nullptr;
+    hasTint_ = false;
+    scribble_->setTint(nullptr);
+    useTarget(coating);
 
     canvas_ = addCanvas({316, 512});
     setRtx(canvas_);
+}
+
+void CandyScribbleView::useTarget(Sprite* target) {
+    target->retain();
+    if (target_)
+        target_->release();
+    target_ = target;
+}
+
+void CandyScribbleView::setTint(const Color3B* tint, const std::string& greyPicture) {
+    if (!ownTarget_)
+        return;
+    Sprite* grey = nullptr;
+    if (tint) {
+        grey = Sprite::create(greyPicture);
+        if (grey->getContentSize() != ownTarget_->getContentSize())
+            grey = nullptr;  // missing or not of the frosting's size: its own colours
+    }
+    if (grey) {
+        grey->setPosition(ownTarget_->getPosition());
+        greyTarget_ = grey;
+        tint_ = *tint;
+    } else {
+        greyTarget_ = nullptr;
+    }
+    hasTint_ = grey != nullptr;
+    scribble_->setTint(hasTint_ ? &tint_ : nullptr);
+    useTarget(hasTint_ ? greyTarget_.get() : ownTarget_.get());
 }
 
 RenderTarget* CandyScribbleView::addCanvas(const Vec2& position) {
@@ -144,6 +177,7 @@ RenderTarget* CandyScribbleView::addCanvas(const Vec2& position) {
 
 void CandyScribbleView::forbidScribble() {
     removeHand();
+    squish_.stop();  // the listener goes: no end of the touches painting now will come
     dispatcher()->removeEventListener(lis_);
 }
 
@@ -163,6 +197,10 @@ bool CandyScribbleView::touchBegan(Touch* touch, Event* /*event*/) {
     Rect screen(Vec2(), Director::getInstance()->getVisibleSize());
     if (!screen.containsPoint(touch->getLocation()))
         return false;
+    // The plain cake has nothing to uncover: a tap there is a tap on nothing.
+    if (!rtx_)
+        return false;
+    squish_.hold();
     Vec2 point = paintPoint(touch->getLocation());
     strokeReported_ = false;
     noteStroke(point);
@@ -191,7 +229,9 @@ void CandyScribbleView::noteStroke(const Vec2& point) {
     strokeStarted_(this);
 }
 
-void CandyScribbleView::touchEnded(Touch* /*touch*/, Event* /*event*/) {}
+void CandyScribbleView::touchEnded(Touch* /*touch*/, Event* /*event*/) {
+    squish_.release();
+}
 
 void CandyScribbleView::removeHand() {
     if (!hand_)

@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/RefPtr.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 class Event;
@@ -30,6 +33,9 @@ class Scribble;
 // process-wide listener is retained until the next view replaces it.
 class CandyScribbleView : public engine::Layer {
   public:
+    // Heard in a loop while a finger paints a chosen frosting.
+    static constexpr const char* kPaintSound = "sound/squish.mp3";
+
     static CandyScribbleView* create();
     CandyScribbleView();
     bool init() override;
@@ -40,6 +46,13 @@ class CandyScribbleView : public engine::Layer {
     void initCandyCoating();
     // Paints from picture `file` from now on, into a new canvas at (316, 512).
     void updateScribble(const std::string& file);
+    // From now on, paints the grey picture `greyPicture` (of the frosting's size)
+    // coloured in `tint`, keeping its shading; null paints the frosting's own
+    // picture. Nothing before updateScribble(), and the own picture when the
+    // grey one is missing.
+    void setTint(const engine::Color3B* tint, const std::string& greyPicture);
+    // The tint strokes are painted in now (null: the frosting's own colours).
+    const engine::Color3B* getTint() const { return hasTint_ ? &tint_ : nullptr; }
     // Touches stop painting; a shown hint hand goes away.
     void forbidScribble();
     // Touches paint again (the listener is never registered twice).
@@ -60,10 +73,12 @@ class CandyScribbleView : public engine::Layer {
     engine::Sprite* getTarget() const { return target_; }
     Scribble* getScribble() const { return scribble_; }
 
-    // One dab under the finger; claims the touch when it begins on the screen.
+    // One dab under the finger; claims the touch when it begins on the screen
+    // and a frosting is chosen.
     bool touchBegan(engine::Touch* touch, engine::Event* event);
     // Paints from the finger back to where it was, without repainting that end.
     void touchMoved(engine::Touch* touch, engine::Event* event);
+    // The finger lifted or was cancelled: the squish stops with the last one.
     void touchEnded(engine::Touch* touch, engine::Event* event);
 
     // The process-wide touch listener (of the view initialised last).
@@ -84,12 +99,18 @@ class CandyScribbleView : public engine::Layer {
     void removeHand();
     // Reports the stroke of the touch at `point` once it reaches the canvas.
     void noteStroke(const engine::Vec2& point);
+    // Makes `target` (retained) the picture touches uncover.
+    void useTarget(engine::Sprite* target);
 
     Scribble* scribble_ = nullptr;
     engine::Sprite* target_ = nullptr;
     engine::RenderTarget* canvas_ = nullptr;
     engine::RenderTarget* rtx_ = nullptr;
     engine::Sprite* coatingSprite_ = nullptr;
+    engine::RefPtr<engine::Sprite> ownTarget_;   // the frosting's picture (after updateScribble)
+    engine::RefPtr<engine::Sprite> greyTarget_;  // its grey version, while a tint is chosen
+    engine::Color3B tint_;
+    bool hasTint_ = false;
     std::function<void(CandyScribbleView*)> strokeStarted_;
     bool strokeReported_ = false;  // for the touch that paints now
 };

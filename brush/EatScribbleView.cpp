@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/SoundEffect.h"
 #include "engine/app/Director.h"
@@ -29,6 +30,15 @@ constexpr int kCanvasZ = 10;
 RefPtr<Touch>& soundedTouch() {
     static RefPtr<Touch> touch;
     return touch;
+}
+
+// The pixels of `canvas` that are not wholly transparent.
+size_t countOpaque(RenderTarget* canvas) {
+    std::vector<uint8_t> pixels = canvas->readPixels();
+    size_t opaque = 0;
+    for (size_t at = 3; at < pixels.size(); at += 4)
+        opaque += pixels[at] > 0;
+    return opaque;
 }
 
 void playBiteSoundOnce(Touch* touch) {
@@ -76,6 +86,7 @@ void EatScribbleView::allowEat() {
     visibleArea_ = Rect(convertToNodeSpace({0, 0}),
                         Size(std::floor(visible.width), std::floor(visible.height)));
     eating_ = true;
+    opaqueAtStart_ = 0;  // counted on the first question: most screens never ask
     if (showLayer_)
         takeSnapshot(snapshotArea());
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -160,11 +171,21 @@ bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     mask->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
 
     Renderer* renderer = Director::getInstance()->getRenderer();
+    if (bitten_ && opaqueAtStart_ == 0)
+        opaqueAtStart_ = countOpaque(eatCanvas_);  // before this bite's first stamp
     eatCanvas_->begin();
     mask->visit(renderer);
     eatCanvas_->end();
     renderer->flush();
+    if (bitten_)
+        bitten_();
     return true;
+}
+
+float EatScribbleView::leftUneaten() {
+    if (!eatCanvas_ || opaqueAtStart_ == 0)
+        return 1;
+    return static_cast<float>(countOpaque(eatCanvas_)) / static_cast<float>(opaqueAtStart_);
 }
 
 void EatScribbleView::touchMoved(Touch* /*touch*/, Event* /*event*/) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -45,6 +47,11 @@ class EatScribbleView : public engine::Layer {
     void forbidEat();
     // True between allowEat() and forbidEat().
     bool isEating() const { return eating_; }
+    // How much of the snapshot is left uneaten, from 1 (whole, not eating, or
+    // nothing to eat) to 0. Reads the snapshot back: call it after a bite, not every frame.
+    float leftUneaten();
+    // Called after each bite that lands on the snapshot.
+    void setBitten(std::function<void()> bitten) { bitten_ = std::move(bitten); }
 
     // Bites at the touch when it lies on the view; claims every touch.
     bool touchBegan(engine::Touch* touch, engine::Event* event);
@@ -68,4 +75,6 @@ class EatScribbleView : public engine::Layer {
     engine::EventListenerTouchOneByOne* listener_ = nullptr;
     engine::Layer* showLayer_ = nullptr;
     engine::Layer* canvasHolder_ = nullptr;
+    size_t opaqueAtStart_ = 0;  // pixels of the snapshot with some alpha
+    std::function<void()> bitten_;
 };

@@ -77,8 +77,26 @@ uniform float f_alpha_value_brush;
 uniform float f_alpha_value_target;
 uniform vec2 v_texCoord_target;
 uniform int v_solid_brush;
+uniform vec4 v_tint;
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
+// Colours the grey parts of a paintable picture in v_tint.rgb, keeping their
+// shading: the grey of the picture's middle tone becomes the tint, darker greys
+// darker, lighter ones run to white. Coloured and dark pixels (outlines, toppings)
+// stay as they are.
+const float kMiddleGrey = 0.741;
+vec4 tinted(vec4 picture) {
+    if (v_tint.a < 0.5 || picture.a <= 0.0)
+        return picture;
+    vec3 rgb = picture.rgb / picture.a;
+    float light = dot(rgb, vec3(0.299, 0.587, 0.114));
+    float t = light / kMiddleGrey;
+    vec3 shaded = t <= 1.0 ? v_tint.rgb * t
+                           : mix(v_tint.rgb, vec3(1.0), clamp((t - 1.0) / (1.0 / kMiddleGrey - 1.0), 0.0, 1.0));
+    float saturation = max(rgb.r, max(rgb.g, rgb.b)) - min(rgb.r, min(rgb.g, rgb.b));
+    float grey = (1.0 - smoothstep(0.04, 0.12, saturation)) * smoothstep(0.2, 0.4, light);
+    return vec4(mix(rgb, shaded, grey) * picture.a, picture.a);
+}
 void main() {
     vec4 brush = texture2D(s_texture_brush, v_texCoord);
     if (brush.a <= f_alpha_value_brush)
@@ -87,7 +105,7 @@ void main() {
     vec4 target = texture2D(s_texture_target, at);
     if (target.a < f_alpha_value_target)
         discard;
-    vec4 colour = v_fragmentColor * target;
+    vec4 colour = v_fragmentColor * tinted(target);
     if (v_solid_brush == 0)
         colour.a *= length(v_texCoord) * 0.5;
     gl_FragColor = colour;
@@ -122,7 +140,16 @@ void Scribble::setBrushShader() {
     setBrushAlphaTestValue(0);
     setTargetAlphaTestValue(0);
     setTargetSolid(true);
+    setTint(nullptr);
     setBrushTexture();
+}
+
+void Scribble::setTint(const Color3B* tint) {
+    if (!tint) {
+        uniforms()->setUniformVec4("v_tint", 0, 0, 0, 0);
+        return;
+    }
+    uniforms()->setUniformVec4("v_tint", tint->r / 255.f, tint->g / 255.f, tint->b / 255.f, 1);
 }
 
 ShaderProgram* Scribble::loadShader(const std::string& fragment, const std::string& key) {

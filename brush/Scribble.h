@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Sprite.h"
 
@@ -65,6 +66,9 @@ class Scribble {
     void setTargetTexture(engine::Sprite* target);
     // Solid dabs (true) or dabs graded towards the brush's top-left corner (false).
     void setTargetSolid(bool solid);
+    // Dabs colour the grey parts of the target in `tint`, keeping their shading
+    // (null: the target's own colours, the default).
+    void setTint(const engine::Color3B* tint);
     // Brush pixels with alpha at or below `value` (0..1) are not painted.
     void setBrushAlphaTestValue(float value);
     // Target pixels with alpha below `value` (0..1) are not painted.

@@ -4,6 +4,7 @@
 #include "core/SoundEffect.h"
 #include "core/Texts.h"
 #include "core/VisibleRect.h"
+#include "decoration/ColourRow.h"
 #include "core/Voice.h"
 #include "decoration/MakeLayer.h"
 #include "decoration/TypeSelView.h"
@@ -91,7 +92,31 @@ bool DecorationLayer::init() {
         makeLayer_->setDropOffArea([this](const Vec2& point) { return isOverSelectors(point); });
     }
     initUndo();
+    initColourRow();
     return true;
+}
+
+void DecorationLayer::initColourRow() {
+    colourRow_ = ColourRow::create();
+    colourRow_->setPosition(VisibleRect::getPosition(0, 0, kBorderNone, kBorderNone));
+    colourRow_->setTapped([](int index) {
+        if (makeLayer_)
+            makeLayer_->chooseColour(index);
+    });
+    addChild(colourRow_, kColourRowZ, kColourRowTag);
+    updateColourRow();
+    schedule([this](float) { updateColourRow(); }, 0, "colourRow");
+}
+
+void DecorationLayer::updateColourRow() {
+    bool pen = makeLayer_ && makeLayer_->isPenChosen();
+    bool shown = makeLayer_ && (pen || makeLayer_->hasPaintableCoat()) && !unitSelView_;
+    colourRow_->setVisible(shown);
+    if (!shown)
+        return;
+    // The pen has no colours of its own: its row starts with the first colour.
+    colourRow_->showFor(pen ? "" : makeLayer_->getFrostingPicture());
+    colourRow_->setChosen(makeLayer_->getColour());
 }
 
 void DecorationLayer::initUndo() {

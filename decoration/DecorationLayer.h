@@ -25,6 +25,8 @@ class UnitSelView;
 // screen holds a counted reference to it for its whole life). The
 // composition and the strip are kept in file-level variables, one decoration
 // screen being alive at a time; the panel pointer is null when no panel exists.
+class ColourRow;
+
 class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public UnitSelViewDelegate {
   public:
     static constexpr int kTypeStripZ = 101;
@@ -36,6 +38,8 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
     static constexpr int kTypeStripTag = 212;      // the strip of type icons
     static constexpr int kUndoBtnZ = kPanelZ + 2;  // above the open panel, as next and reset
     static constexpr int kFaintOpacity = 110;      // the undo button with nothing to undo
+    static constexpr int kColourRowTag = 213;      // the colour dots beside a paintable frosting
+    static constexpr int kColourRowZ = 50;
 
     // A new decoration screen; while the screens are built again for a new shape
     // (GameMaster::isRebuilding), it takes over the cupcake of the one it replaces.
@@ -69,12 +73,17 @@ class DecorationLayer : public BaseLayer, public TypeSelViewDelegate, public Uni
 
   private:
     void initUndo();
+    // The colour dots, shown while a chosen frosting can be painted.
+    void initColourRow();
+    // Shows the row for the coat being painted, or hides it.
+    void updateColourRow();
     // Whether world point `point` is over the type strip or the open panel.
     bool isOverSelectors(const engine::Vec2& point) const;
 
     UnitSelView* unitSelView_ = nullptr;
     bool greeted_ = false;  // the screen's line was said on arrival
     engine::Button* undoBtn_ = nullptr;
+    ColourRow* colourRow_ = nullptr;
     // Keeps the composition alive while the screen lives, also when the share
     // screen dropped it, so that the file-level pointer never dangles.
     engine::RefPtr<MakeLayer> heldMakeLayer_;

@@ -1,6 +1,7 @@
 #include "decoration/MakeLayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "core/Config.h"
 #include "core/SoundEffect.h"
 #include "core/VisibleRect.h"
+#include "decoration/FrostingColours.h"
+#include "decoration/ItemHandles.h"
 #include "decoration/MakeConfig.h"
+#include "decoration/PenCanvas.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
@@ -81,19 +85,17 @@ bool MakeLayer::init() {
     dragListener_ = EventListenerTouchOneByOne::create();
     dragListener_->setSwallowTouches(true);
     dragListener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        Node* item = event ? event->getCurrentTarget() : nullptr;
-        if (!item)
-            return false;
-        Vec2 point = item->convertTouchToNodeSpace(touch);
-        const Size& size = item->getContentSize();
-        if (!Rect(0, 0, size.width, size.height).containsPoint(point))
-            return false;
-        dragStarts_[item] = item->getPosition();
-        return true;
+        auto* item = dynamic_cast<Sprite*>(event ? event->getCurrentTarget() : nullptr);
+        return item && onItemTouched(item, touch);
     };
-    dragListener_->onTouchMoved = [](Touch* touch, Event* event) {
-        if (Node* item = event ? event->getCurrentTarget() : nullptr)
-            item->setPosition(item->getPosition() + touch->getDelta());
+    dragListener_->onTouchMoved = [this](Touch* touch, Event* event) {
+        Node* item = event ? event->getCurrentTarget() : nullptr;
+        auto gesture = gestures_.find(item);
+        if (gesture == gestures_.end())
+            return;
+        gesture->second.moveTouch(item, touch);
+        if (handles_ && handles_->getItem() == item)
+            handles_->follow();
     };
     dragListener_->onTouchEnded = [this](Touch* touch, Event* event) {
         if (auto* item = dynamic_cast<Sprite*>(event ? event->getCurrentTarget() : nullptr))
@@ -105,7 +107,41 @@ bool MakeLayer::init() {
     };
     showDefaultBackground();
     showDefaultUnit();
+    handles_ = ItemHandles::create();
+    handles_->setChanged([this](Node* item, const ItemPose& before) { recordPose(item, before); });
+    addChild(handles_, kHandlesZ);
     return true;
+}
+
+bool MakeLayer::onItemTouched(Sprite* item, Touch* touch) {
+    auto gesture = gestures_.find(item);
+    if (gesture != gestures_.end()) {
+        // A second finger near an item held by one pinches it.
+        Node* parent = item->getParent();
+        Vec2 centre = parent ? parent->convertToWorldSpace(item->getPosition()) : item->getPosition();
+        if (touch->getLocation().distance(centre) > kSecondFingerReach)
+            return false;
+        return gesture->second.addTouch(item, touch);
+    }
+    Vec2 point = item->convertTouchToNodeSpace(touch);
+    const Size& size = item->getContentSize();
+    if (!Rect(0, 0, size.width, size.height).containsPoint(point))
+        return false;
+    if (handles_ && handles_->getItem() != item)
+        handles_->hide();
+    gestures_.emplace(item, ItemGesture(item)).first->second.addTouch(item, touch);
+    playEffect(kPickUpSound);
+    return true;
+}
+
+void MakeLayer::recordPose(Node* item, const ItemPose& before) {
+    ItemPose now = ItemPose::of(item);
+    if (now == before)
+        return;
+    bool moved = now.scale == before.scale && now.rotation == before.rotation;
+    RefPtr<Node> kept(item);
+    history_.record(moved ? UndoHistory::Change::MovedItem : UndoHistory::Change::ReshapedItem,
+                    [kept, before] { before.applyTo(kept.get()); });
 }
 
 void MakeLayer::showDefaultBackground() {
@@ -133,6 +169,12 @@ void MakeLayer::showDefaultUnit() {
 void MakeLayer::showDefaultDecorationUnit() {
     eatLayer_ = EatScribbleView::create();
     addChild(eatLayer_, kEatLayerZ);
+    pen_ = PenCanvas::create();
+    pen_->setLineStarted([this](int id) {
+        RefPtr<PenCanvas> pen(pen_);
+        history_.record(UndoHistory::Change::PenLine, [pen, id] { pen->removeLine(id); });
+    });
+    eatLayer_->getShowLayer()->addChild(pen_, kPenZ);
 }
 
 CandyScribbleView* MakeLayer::addCoatingView(int z) {
@@ -166,6 +208,8 @@ void MakeLayer::updateUnit(const char* imageName) {
     }
     if (type == "frosting") {
         chooseFrosting(path);
+    } else if (type == "pen") {
+        choosePen(imageName ? imageName : "");
     } else if (type == "specialty") {
         addItem(path, this, kSpecialtyZ);
     } else if (eatLayer_) {
@@ -193,7 +237,39 @@ void MakeLayer::setPreviewPicture(const std::string& picture) {
     frosting_->setOpacity(picture.empty() ? 255 : kPreviewOpacity);
 }
 
+void MakeLayer::choosePen(const std::string& name) {
+    float width = PenCanvas::widthOf(name);
+    if (!pen_ || width <= 0)
+        return;
+    penChosen_ = true;
+    pen_->setWidth(width);  // drawing starts once decorating goes on (openTool)
+}
+
+void MakeLayer::openTool() {
+    if (penChosen_ && pen_) {
+        pen_->open(pen_->getWidth(), *FrostingColours::tintOf(penColour_));
+        return;
+    }
+    if (scribbleLayer_)
+        scribbleLayer_->openScribble();
+}
+
+void MakeLayer::choosePenColour(int index) {
+    if (!FrostingColours::tintOf(index) || index == penColour_ || !pen_)
+        return;
+    int previous = penColour_;
+    auto apply = [this](int colour) {
+        penColour_ = colour;
+        pen_->setColour(*FrostingColours::tintOf(colour));
+    };
+    apply(index);
+    history_.record(UndoHistory::Change::Colour, [apply, previous] { apply(previous); });
+}
+
 void MakeLayer::chooseFrosting(const std::string& path) {
+    penChosen_ = false;
+    if (pen_)
+        pen_->close();
     // The coat painted so far leaves the cupcake but is kept, to come back on undo.
     RefPtr<CandyScribbleView> previous(scribbleLayer_);
     int previousZ = previous ? previous->getLocalZOrder() : kFirstCoatingZ;
@@ -235,6 +311,33 @@ void MakeLayer::chooseFrosting(const std::string& path) {
     history_.recordWithCopy(UndoHistory::Change::Frosting, coat, bringBack, bringBackUnpainted);
 }
 
+bool MakeLayer::hasPaintableCoat() const {
+    return scribbleLayer_ && scribbleLayer_->getRtx() && scribbleLayer_->getParent();
+}
+
+int MakeLayer::getColour() const {
+    if (penChosen_)
+        return penColour_;
+    return hasPaintableCoat() ? FrostingColours::indexOf(scribbleLayer_->getTint())
+                              : FrostingColours::kOwn;
+}
+
+void MakeLayer::chooseColour(int index) {
+    if (penChosen_) {
+        choosePenColour(index);
+        return;
+    }
+    if (!hasPaintableCoat() || index == getColour())
+        return;
+    RefPtr<CandyScribbleView> coat(scribbleLayer_);
+    std::string picture = FrostingColours::paintablePicture(previewPicture_);
+    int previous = getColour();
+    coat->setTint(FrostingColours::tintOf(index), picture);
+    history_.record(UndoHistory::Change::Colour, [coat, previous, picture] {
+        coat->setTint(FrostingColours::tintOf(previous), picture);
+    });
+}
+
 void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
     Sprite* item = Sprite::create(path);
     item->setPosition(kNewItemPosition);
@@ -256,23 +359,27 @@ void MakeLayer::registerDrag(Sprite* item) {
 }
 
 void MakeLayer::onItemDropped(Sprite* item, Touch* touch, bool cancelled) {
-    auto start = dragStarts_.find(item);
-    if (start == dragStarts_.end())
-        return;
-    Vec2 from = start->second;
-    dragStarts_.erase(start);
-    if (!cancelled && item->getPosition() != from)
+    auto found = gestures_.find(item);
+    if (found == gestures_.end() || !found->second.removeTouch(touch))
+        return;  // not held, or another finger holds it still
+    ItemGesture gesture = found->second;
+    gestures_.erase(found);
+    if (!cancelled && item->getPosition() != gesture.startPose().position)
         HintHand::done(HintHand::Gesture::DragSticker);
     if (!cancelled && isDropOff(item, touch)) {
-        item->setPosition(from);  // an undo puts it back where it was picked up
+        gesture.startPose().applyTo(item);  // an undo puts it back as it was picked up
         removeItem(item, true);
         playEffect(kRemoveSound);
         return;
     }
-    if (item->getPosition() == from)
-        return;
-    RefPtr<Sprite> moved(item);
-    history_.record(UndoHistory::Change::MovedItem, [moved, from] { moved->setPosition(from); });
+    playEffect(kLandSound);
+    recordPose(item, gesture.startPose());
+    if (!cancelled && gesture.isTap() && handles_) {
+        if (handles_->getItem() == item)
+            handles_->hide();
+        else
+            handles_->showFor(item);
+    }
 }
 
 bool MakeLayer::isDropOff(Sprite* item, Touch* touch) const {
@@ -292,7 +399,9 @@ void MakeLayer::removeItem(Sprite* item, bool undoable) {
     Node* parent = item->getParent();
     int z = item->getLocalZOrder();
     dispatcher()->removeEventListenersForTarget(item);
-    dragStarts_.erase(item);
+    gestures_.erase(item);
+    if (handles_ && handles_->getItem() == item)
+        handles_->hide();
     item->removeFromParent();
     decorations_.erase(static_cast<size_t>(index));
     if (!undoable || !parent)
@@ -325,11 +434,18 @@ void MakeLayer::recordStroke(CandyScribbleView* view) {
 }
 
 bool MakeLayer::undo() {
+    hideHandles();
     return history_.undo();
 }
 
+void MakeLayer::hideHandles() {
+    if (handles_)
+        handles_->hide();
+}
+
 void MakeLayer::reset() {
-    dragStarts_.clear();
+    gestures_.clear();
+    hideHandles();
     resetEatNode();
     std::string previousBackground = backgroundPicture_;
     RefPtr<CandyScribbleView> previousCoat(scribbleLayer_);
@@ -386,9 +502,11 @@ std::function<void()> MakeLayer::takeOffEverything() {
         scribbleLayer_->forbidScribble();
     RefPtr<CandyScribbleView> plain(CandyScribbleView::create());
     showCoat(plain, kFirstCoatingZ, nullptr, "");
+    std::function<void()> putPenBack = takeOffPen();
 
-    return [this, items, coat, coatZ, preview, previewPicture] {
+    return [this, items, coat, coatZ, preview, previewPicture, putPenBack] {
         showCoat(coat, coatZ, preview, previewPicture);
+        putPenBack();
         for (const PlacedItem& placed : items) {
             if (!placed.parent)
                 continue;
@@ -396,6 +514,29 @@ std::function<void()> MakeLayer::takeOffEverything() {
             decorations_.pushBack(placed.item.get());
             registerDrag(placed.item.get());
         }
+    };
+}
+
+std::function<void()> MakeLayer::takeOffPen() {
+    if (!pen_)
+        return [] {};
+    RefPtr<PenCanvas> pen(pen_);
+    bool chosen = penChosen_;
+    int colour = penColour_;
+    auto lines = std::make_shared<std::vector<PenCanvas::Line>>(pen->takeLines());
+    pen->close();
+    penChosen_ = false;
+    penColour_ = kFirstPenColour;
+    return [this, pen, chosen, colour, lines] {
+        pen->putLines(*lines);
+        penChosen_ = chosen;
+        penColour_ = colour;
+        pen->setColour(*FrostingColours::tintOf(colour));
+        if (!chosen)
+            return;
+        if (scribbleLayer_)
+            scribbleLayer_->forbidScribble();
+        pen->open(pen->getWidth(), *FrostingColours::tintOf(colour));
     };
 }
 
@@ -434,6 +575,8 @@ void MakeLayer::setPreviewVisible(bool visible) {
 
 void MakeLayer::unitShow() {
     forbidMove();
+    if (pen_)
+        pen_->close();
     if (scribbleLayer_)
         scribbleLayer_->forbidScribble();
     setPreviewVisible(false);
@@ -442,14 +585,15 @@ void MakeLayer::unitShow() {
 void MakeLayer::backToDecLayer() {
     resetEatNode();
     allowMove();
-    if (scribbleLayer_)
-        scribbleLayer_->openScribble();
+    openTool();
     setPreviewVisible(true);
 }
 
 void MakeLayer::inShareLayer() {
     if (scribbleLayer_)
         scribbleLayer_->forbidScribble();
+    if (pen_)
+        pen_->close();
     forbidMove();
     allowEat();
     setPreviewVisible(false);
@@ -471,6 +615,8 @@ void MakeLayer::resetEatNode() {
 }
 
 void MakeLayer::forbidMove() {
+    hideHandles();
+    gestures_.clear();  // the fingers on items lose them with their listeners
     for (size_t i = 0; i < decorations_.size(); ++i)
         dispatcher()->removeEventListenersForTarget(decorations_[i]);
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "decoration/ItemGesture.h"
+#include "decoration/ItemPose.h"
 #include "decoration/UndoHistory.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
@@ -17,6 +19,8 @@ class Touch;
 }  // namespace engine
 
 class CandyScribbleView;
+class ItemHandles;
+class PenCanvas;
 class EatScribbleView;
 
 // The cupcake being decorated and the picture behind it. The cake, its
@@ -51,13 +55,20 @@ class MakeLayer : public engine::Layer {
     static constexpr int kEatLayerZ = 6;
     static constexpr int kSpecialtyZ = 7;
     static constexpr int kParticleZ = 10;
+    static constexpr int kHandlesZ = 20;
+    static constexpr int kFirstPenColour = 5;  // of FrostingColours: blue
+    static constexpr int kPenZ = 1;             // in the eat layer, under the items
     static constexpr engine::Vec2 kNewItemPosition{200, 300};
     static constexpr engine::Vec2 kCakePosition{320, 330};
     static constexpr engine::Vec2 kFrostingPosition{316, 512};
     static constexpr int kPreviewOpacity = 50;
     // An item whose centre is dropped this close to the bottom of the screen (or below) goes.
     static constexpr float kBottomDropMargin = 60;
+    // A second finger this close to the centre of an item held by one pinches it.
+    static constexpr float kSecondFingerReach = 260;
     static constexpr const char* kRemoveSound = "sound/delete.mp3";
+    static constexpr const char* kPickUpSound = "sound/pop_up.mp3";
+    static constexpr const char* kLandSound = "sound/pop_down.mp3";
 
     // A new composition with the default background and the chosen flavor's cake; null on failure.
     static MakeLayer* create();
@@ -87,10 +98,27 @@ class MakeLayer : public engine::Layer {
     void allowEat();
     // Ends eating on both eating views, showing them uneaten.
     void resetEatNode();
-    // Items stop being draggable.
+    // Items stop being draggable (and their handles go).
     void forbidMove();
+    // The bigger / smaller / turn handles a tap on an item shows.
+    ItemHandles* getHandles() const { return handles_; }
+    void hideHandles();
     // Items become draggable (one listener copy per item).
     void allowMove();
+
+    // Strokes from now on are painted in colour `index` of FrostingColours (one
+    // undo step); nothing while no frosting is chosen or when it is the colour already.
+    void chooseColour(int index);
+    // The colour the coat is painted in now (FrostingColours::kOwn without a frosting).
+    int getColour() const;
+    // Whether a chosen frosting can be painted now.
+    bool hasPaintableCoat() const;
+    // Whether the pen is the tool in hand (touches on the cupcake draw lines).
+    bool isPenChosen() const { return penChosen_; }
+    // The lines drawn with the pen (null before showDefaultDecorationUnit()).
+    PenCanvas* getPen() const { return pen_; }
+    // The chosen frosting's picture ("" while none is chosen).
+    const std::string& getFrostingPicture() const { return previewPicture_; }
 
     // Takes back the newest change; false when there is none.
     bool undo();
@@ -131,7 +159,18 @@ class MakeLayer : public engine::Layer {
     void setPreviewPicture(const std::string& picture);
     // Replaces the current coating view with a new one painting `path`.
     void chooseFrosting(const std::string& path);
+    // Takes the pen of unit picture `name` in hand (a width of PenCanvas).
+    void choosePen(const std::string& name);
+    // Colour `index` for the pen's next lines (one undo step).
+    void choosePenColour(int index);
+    // Touches go to the tool in hand: the pen or the coat.
+    void openTool();
+    // A finger down on `item` (or near it, as the second finger); whether it takes the touch.
+    bool onItemTouched(engine::Sprite* item, engine::Touch* touch);
+    // A finger up from `item`: with the last one, the drop, the pose's undo step, a tap's handles.
     void onItemDropped(engine::Sprite* item, engine::Touch* touch, bool cancelled);
+    // Remembers, when `item` has changed, how to give it back pose `before`.
+    void recordPose(engine::Node* item, const ItemPose& before);
     bool isDropOff(engine::Sprite* item, engine::Touch* touch) const;
     // Takes `item` off the cupcake; with `undoable`, a change that can be taken back.
     void removeItem(engine::Sprite* item, bool undoable);
@@ -140,6 +179,8 @@ class MakeLayer : public engine::Layer {
     // Takes the coat, the frosting preview and every item off and puts a plain
     // coat and an empty preview in their place; returns how to put them back.
     std::function<void()> takeOffEverything();
+    // Takes the pen's lines off and puts the pen down; returns how to put both back.
+    std::function<void()> takeOffPen();
     // Takes off the coat and preview shown now and shows `coat` (at `z`) and `preview`.
     void showCoat(engine::RefPtr<CandyScribbleView> coat, int z, engine::RefPtr<engine::Sprite> preview,
                   const std::string& previewPicture);
@@ -152,7 +193,11 @@ class MakeLayer : public engine::Layer {
     engine::RefPtr<engine::EventListenerTouchOneByOne> dragListener_;
     UndoHistory history_;
     std::function<bool(const engine::Vec2&)> dropOffArea_;
-    std::map<engine::Node*, engine::Vec2> dragStarts_;  // where each dragged item was picked up
+    std::map<engine::Node*, ItemGesture> gestures_;  // the fingers on each held item
+    ItemHandles* handles_ = nullptr;
+    PenCanvas* pen_ = nullptr;
+    bool penChosen_ = false;
+    int penColour_ = kFirstPenColour;
     std::string backgroundPicture_;
     std::string previewPicture_;  // "" while no frosting is chosen
 };

@@ -26,7 +26,7 @@ class TypeSelView : public engine::Node,
                     public RETableViewDelegate,
                     public engine::TableViewDataSource {
   public:
-    static constexpr int kTypesShown = 5;
+    static constexpr int kTypesShown = 6;  // the catalogue's types, the pen last
     static constexpr int kFirstIconTag = 215;
     static constexpr float kBusySeconds = 0.2f;
     static constexpr engine::Size kTableSize{638.4f, 133};

@@ -20,7 +20,18 @@
 // Undo then takes back several strokes in one step, never stopping short.
 class UndoHistory {
   public:
-    enum class Change { AddedItem, MovedItem, RemovedItem, Background, Frosting, Stroke, Reset };
+    enum class Change {
+        AddedItem,
+        MovedItem,
+        ReshapedItem,  // resized or turned (and perhaps moved)
+        RemovedItem,
+        Background,
+        Frosting,
+        Colour,
+        Stroke,
+        PenLine,
+        Reset,
+    };
 
     static constexpr size_t kCopyLimit = 40;
 

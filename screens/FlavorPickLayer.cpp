@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/GameMaster.h"
+#include "core/SoundEffect.h"
 #include "core/Texts.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
@@ -132,6 +133,7 @@ void FlavorPickLayer::tableCellTouchedWithTouch(TableView*, TableViewCell* cell,
         Node* picture = cell->getChildByTag(flavor);
         if (picture && picture->getBoundingBox().containsPoint(point)) {
             GameMaster::getInstance()->setFlavor(flavor);
+            playEffect(kChooseSound);
             GameMaster::getInstance()->goToStepAfter("FlavorPickLayer");
         }
     }

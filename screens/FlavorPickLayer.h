@@ -25,6 +25,7 @@ class FlavorPickLayer : public BaseLayer,
   public:
     static constexpr int kFlavorsPerRow = 3;
     static constexpr int kTableTag = 220;  // the shelves' table
+    static constexpr const char* kChooseSound = "sound/flavor.mp3";
     // One shelf for every three flavors (the last may hold fewer).
     static constexpr int kRowCount = (Config::kFlavorCount + kFlavorsPerRow - 1) / kFlavorsPerRow;
     static constexpr engine::Size kTableSize{768, 1009};

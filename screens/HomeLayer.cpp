@@ -24,11 +24,13 @@
 #include "platform/SystemFunctions.h"
 #include "platform/ParentalGate.h"
 #include "ui/IdleHelp.h"
+#include "ui/TapSparkle.h"
 
 using namespace engine;
 
 namespace {
 constexpr intptr_t kExitQuestion = 101;
+constexpr int kTapSparkleZ = 1000;  // over the buttons and the logo
 }
 
 Scene* HomeLayer::scene() {
@@ -43,6 +45,7 @@ bool HomeLayer::init() {
     if (!Layer::init())
         return false;
     initWithUI();
+    addChild(TapSparkle::create(), kTapSparkleZ);
     Voice::say(texts::kHomeLine);
     // A child who waits: play jumps and the line is said again.
     IdleHelp::attach(this, [this] {

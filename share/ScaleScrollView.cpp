@@ -206,6 +206,10 @@ void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
 }
 
 void ScaleScrollView::didScroll(ScrollView*) {
+    if (scrollView_ && scrollView_->isDragging() && !dragHeard_) {
+        dragHeard_ = true;
+        playEffect(kDragSound);
+    }
     HintHand::done(HintHand::Gesture::SwipeGallery);
     deleteBtn_->setVisible(false);
     if (bigFrame_)
@@ -235,6 +239,7 @@ float ScaleScrollView::checkOffset(Node* frame) {
 }
 
 void ScaleScrollView::scrollViewTouchEnd(const Vec2&) {
+    dragHeard_ = false;
     showDeleteBtn();
     if (!scrollView_)
         return;

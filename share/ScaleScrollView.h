@@ -40,6 +40,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     static constexpr int kUndoBtnTag = 215;
     static constexpr int kScrollViewTag = 220;  // the strip's scroll view
     static constexpr int kDialogTag = Dialog::kTag;
+    static constexpr const char* kDragSound = "sound/whoosh.mp3";  // once a drag begins
     static constexpr float kFrameSpacing = 250;  // strip points from one picture to the next
     // The strip's view in the carousel, and the first frame's centre on the strip.
     static constexpr engine::Vec2 kStripPosition{-40, 100};
@@ -101,6 +102,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     engine::Vector<engine::Sprite*> sp_Vec;
     engine::Sprite* bigFrame_ = nullptr;  // the frame with the big look, if any (in sp_Vec)
     int curIdx_ = 0;
+    bool dragHeard_ = false;  // the drag of the finger down now has had its whoosh
     engine::Layer* container_ = nullptr;
     engine::Button* deleteBtn_ = nullptr;
     engine::Button* undoBtn_ = nullptr;

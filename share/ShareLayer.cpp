@@ -19,13 +19,17 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/SystemFunctions.h"
+#include "core/SoundEffect.h"
+#include "share/Celebration.h"
 #include "share/FavManager.h"
+#include "brush/EatScribbleView.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr const char* kBannerPicture = "start/tte.png";
+constexpr const char* kPlaySound = "sound/next.mp3";
 constexpr int kBannerZ = 2;
 constexpr int kMessageZ = 9999;
 constexpr const char* kNotSavedPicture = "start/fav_failed.png";
@@ -47,6 +51,26 @@ ShareLayer* ShareLayer::create() {
 ShareLayer::~ShareLayer() {
     if (topView_ && topView_->getParent() == this)
         topView_ = nullptr;
+    stopListeningToBites();
+}
+
+void ShareLayer::stopListeningToBites() {
+    if (makeLayer_ && makeLayer_->getCupcakeLayer())
+        makeLayer_->getCupcakeLayer()->setBitten(nullptr);
+}
+
+void ShareLayer::onExit() {
+    stopListeningToBites();
+    BaseLayer::onExit();
+}
+
+void ShareLayer::onBite() {
+    if (!celebration_ || !makeLayer_ || !makeLayer_->getCupcakeLayer())
+        return;
+    celebration_->taste();
+    if (!celebration_->isAllGone() &&
+        makeLayer_->getCupcakeLayer()->leftUneaten() < Celebration::kAllGoneBelow)
+        celebration_->allGone();
 }
 
 bool ShareLayer::init() {
@@ -60,7 +84,15 @@ bool ShareLayer::init() {
         makeLayer_->removeFromParentAndCleanup(false);
         addChild(makeLayer_.get());
         makeLayer_->inShareLayer();
+        if (EatScribbleView* cupcake = makeLayer_->getCupcakeLayer())
+            cupcake->setBitten([this] { onBite(); });
     }
+    celebration_ = Celebration::create();
+    celebration_->setPlay([this] {
+        playEffect(kPlaySound);
+        newOneBtnClicked();
+    });
+    addChild(celebration_, kCelebrationZ, kCelebrationTag);
 
     topView_ = Sprite::create(kBannerPicture);
     topView_->setPosition(VisibleRect::getPosition(320, 860, kBorderNone, kBorderNone));
@@ -97,6 +129,7 @@ void ShareLayer::onEnterTransitionDidFinish() {
     favBtn_->setVisible(true);
     homeBtn_->setVisible(true);
     Voice::say(texts::kBanner);
+    celebration_->cheer();
     // Unless the child has started already, or a question is open.
     scheduleOnce(
         [this](float) {

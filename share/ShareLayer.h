@@ -8,6 +8,7 @@ class RenderTarget;
 class Scene;
 }  // namespace engine
 
+class Celebration;
 class MakeLayer;
 
 // The last screen of a round, pushed over the decoration screen: the finished
@@ -26,13 +27,16 @@ class ShareLayer : public BaseLayer {
     static constexpr float kBannerSeconds = 2;
     static constexpr int kNotSavedTag = 107;  // the picture in the message of a failed save
     static constexpr int kBannerTag = 130;    // the banner at the top
+    static constexpr int kCelebrationTag = 131;
+    static constexpr int kCelebrationZ = 98;  // over the cupcake, under the bar's buttons (99)
 
     static engine::Scene* scene();
     static ShareLayer* create();
     bool init() override;
     ~ShareLayer() override;
-    // Shows the banner ad and the last-page, favorites and home buttons.
+    // Shows the banner ad and the last-page, favorites and home buttons, and cheers.
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
     // Stores a picture of the cupcake as a favorite and, once it is written,
     // says so (or shows that it did not work).
@@ -50,7 +54,13 @@ class ShareLayer : public BaseLayer {
 
     // The cupcake shown (null when there is none).
     MakeLayer* getMakeLayer() const { return makeLayer_.get(); }
+    Celebration* getCelebration() const { return celebration_; }
 
   private:
+    // After each bite: the mascot tastes the first, and the last one celebrates.
+    void onBite();
+    void stopListeningToBites();
+
+    Celebration* celebration_ = nullptr;
     engine::RefPtr<MakeLayer> makeLayer_;
 };

@@ -14,6 +14,7 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "ui/IdleHelp.h"
+#include "ui/TapSparkle.h"
 
 using namespace engine;
 
@@ -34,6 +35,7 @@ bool BaseLayer::init() {
     initBtn();
     initListener();
     initHintTouch();
+    addChild(TapSparkle::create(), kTapSparkleZ);
     IdleHelp::attach(this, [this] { idleHelp(); });
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };

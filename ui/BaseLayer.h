@@ -33,6 +33,8 @@ class BaseLayer : public engine::Layer, public DialogCallback {
     static constexpr int kHomeTag = 208;
     static constexpr int kHintTag = 210;  // the hint sprite
     static constexpr int kDialogTag = Dialog::kTag;
+    // Above every button and panel: a tap's sparkle shows over what it landed beside.
+    static constexpr int kTapSparkleZ = 1000;
 
     ~BaseLayer() override;
     bool init() override;

@@ -150,13 +150,18 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     Vector<EventListener*> keep;  // listeners stay alive through their callbacks
     for (EventListener* listener : orderedListeners(Event::Type::Touch))
         keep.pushBack(listener);
+    bool claimedBefore = false;
     for (EventListener* base : keep) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
         if (!isCallable(listener) || !listener->onTouchBegan)
             continue;
+        if (listener->unclaimedOnly_ && claimedBefore)
+            continue;
         EventTouch event(TouchPhase::Began);
         event.setCurrentTarget(listener->node_);
         bool claimed = listener->onTouchBegan(touch.get(), &event);
+        // Fixed-priority listeners watch touches; nodes stand for what lies under the finger.
+        claimedBefore = claimedBefore || (claimed && listener->node_);
         if (claimed && listener->registered_)
             listener->claimed_.insert(id);
         if ((claimed && listener->swallow_) || event.isStopped())

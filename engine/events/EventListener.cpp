@@ -15,6 +15,7 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
     copy->onTouchEnded = onTouchEnded;
     copy->onTouchCancelled = onTouchCancelled;
     copy->swallow_ = swallow_;
+    copy->unclaimedOnly_ = unclaimedOnly_;
     copy->setEnabled(isEnabled());
     return copy;
 }

@@ -51,12 +51,18 @@ class EventListenerTouchOneByOne : public EventListener {
     // A swallowing listener that claims a touch keeps it from later listeners.
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
+    // A listener for touches that land on nothing: it is offered a touch only
+    // when no listener of a node claimed it before (listeners of a fixed
+    // priority, which watch touches, do not count; default false).
+    void setUnclaimedOnly(bool unclaimedOnly) { unclaimedOnly_ = unclaimedOnly; }
+    bool isUnclaimedOnly() const { return unclaimedOnly_; }
     EventListenerTouchOneByOne* clone() const override;
 
   private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Event::Type::Touch) {}
     bool swallow_ = false;
+    bool unclaimedOnly_ = false;
     std::set<int> claimed_;  // ids of the touches this listener claimed
 };
 

@@ -52,8 +52,8 @@ std::string highlighted(const std::string& name) {
     return name.substr(0, name.find('.')) + "_h.png";
 }
 
-const std::vector<std::string> kTypes = {"frosting", "icings", "sprinkles", "specialty",
-                                         "backgrounds"};
+const std::vector<std::string> kTypes = {"frosting", "icings",      "sprinkles",
+                                         "specialty", "backgrounds", "pen"};
 const std::vector<std::string> kFlavors(flavors::kNames, flavors::kNames + flavors::kCount);
 
 TEST(CatalogueFilesTest, TypesComeInOrderWithBothIconLooks) {
@@ -79,7 +79,8 @@ TEST(CatalogueFilesTest, EveryUnitHasItsIconAndPicture) {
     for (const std::string& type : kTypes) {
         const PlistValue* units = root.get(type);
         ASSERT_NE(units, nullptr) << "no units for " << type;
-        EXPECT_GE(units->items.size(), type == "backgrounds" ? 8u : 12u) << type;
+        size_t least = type == "backgrounds" ? 8u : type == "pen" ? 3u : 12u;  // the pen's sizes
+        EXPECT_GE(units->items.size(), least) << type;
         for (const PlistValue& unit : units->items) {
             std::string icon = text(unit.get(type == "icings" ? "HSVBaseImageName" : "IconName"));
             std::string image = text(unit.get("ImageName"));
@@ -95,6 +96,8 @@ TEST(CatalogueFilesTest, EveryUnitHasItsIconAndPicture) {
             } else if (type == "frosting") {
                 EXPECT_GT(picture.width, picture.height) << image << " is not a coat for the top";
                 EXPECT_LE(picture.width, 400) << image << " is wider than the cupcake";
+            } else if (type == "pen") {
+                EXPECT_EQ(picture.width, picture.height) << image << " is not a round dab";
             } else {
                 int longest = std::max(picture.width, picture.height);
                 EXPECT_GE(longest, 80) << image << " is too small a sticker";

@@ -79,6 +79,34 @@ TEST_F(EventDispatcherTest, OnlyClaimersHearMovesAndEnds) {
     EXPECT_EQ(take(), (std::vector<std::string>{"b began", "a began", "a moved", "a cancelled"}));
 }
 
+// A listener for touches that land on nothing hears a touch only when no
+// node's listener claimed it, swallowing or not (a fixed-priority one that
+// watches every touch does not count); its clone keeps that.
+TEST_F(EventDispatcherTest, AnUnclaimedOnlyListenerHearsWhatNobodyClaimed) {
+    Node* node = Node::create();
+    scene_->addChild(node);
+    EventListenerTouchOneByOne* keeper = listen(node, "keeper", true, false);
+    auto* watcher = EventListenerTouchOneByOne::create();
+    watcher->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher()->addEventListenerWithFixedPriority(watcher, -5);
+    auto* nothing = EventListenerTouchOneByOne::create();
+    nothing->setUnclaimedOnly(true);
+    nothing->onTouchBegan = [this](Touch*, Event*) {
+        journal_.push_back("nothing began");
+        return true;
+    };
+    nothing->onTouchEnded = [this](Touch*, Event*) { journal_.push_back("nothing ended"); };
+    auto* copy = nothing->clone();
+    EXPECT_TRUE(copy->isUnclaimedOnly());
+    dispatcher()->addEventListenerWithFixedPriority(copy, 100);
+
+    tap(10, 10);
+    EXPECT_EQ(take(), (std::vector<std::string>{"keeper began", "keeper ended"}));
+    keeper->setEnabled(false);
+    tap(10, 10);
+    EXPECT_EQ(take(), (std::vector<std::string>{"nothing began", "nothing ended"}));
+}
+
 TEST_F(EventDispatcherTest, RegistrationIsOnceAndRemovalByNodeWorks) {
     Node* node = Node::create();
     scene_->addChild(node);

@@ -169,11 +169,19 @@ TEST_F(DecorationLayerTest, TheAutoplaysTypeIconsUnitsAndUndoLieOnThem) {
     RETableView* strip =
         testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
             ->getTypeSelTableView();
-    for (int type = 0; type < TypeSelView::kTypesShown; ++type) {
+    for (int type = 0; type < places::kTypesInView; ++type) {
         Node* icon = strip->getCell(type)->getChildByTag(TypeSelView::kFirstIconTag + type);
         EXPECT_TRUE(covers(icon, places::typeIcon(type))) << type;
         EXPECT_TRUE(strip->getViewRectInWorld().containsPoint(places::typeIcon(type))) << type;
     }
+    drag(places::kStripToEnd.from, places::kStripToEnd.to, 10);
+    step(1.5f);
+    TableViewCell* penCell = strip->getCell(places::kPenType);
+    ASSERT_NE(penCell, nullptr);
+    EXPECT_TRUE(covers(penCell->getChildByTag(TypeSelView::kFirstIconTag + places::kPenType),
+                       places::kPenIcon));
+    drag(places::kStripToEnd.to, places::kStripToEnd.from, 10);
+    step(1.5f);
     tapType(kFrosting);
     UnitSelView* panel = testsupport::childByTag<UnitSelView>(screen_, DecorationLayer::kPanelTag);
     ASSERT_NE(panel, nullptr);

@@ -164,13 +164,14 @@ bool inside(const Rect& box, const Rect& area) {
 
 }  // namespace
 
-// On the design area's width the strip scrolls: its last icon starts inside and runs on.
+// On the design area's width the strip scrolls: the last icon in view starts
+// inside and runs on (the pen's, after it, is reached by dragging the strip).
 TEST_F(DecorationLayerTest, OnAPortraitWindowTheStripScrollsToItsLastIcon) {
     Rect strip = testsupport::childByTag<TypeSelView>(screen_, DecorationLayer::kTypeStripTag)
                      ->getTypeSelTableView()
                      ->getViewRectInWorld();
     std::vector<Rect> icons = iconBoxes(screen_);
-    ASSERT_EQ(icons.size(), static_cast<size_t>(TypeSelView::kTypesShown));
+    ASSERT_EQ(icons.size(), static_cast<size_t>(TypeSelView::kTypesShown - 1));
     EXPECT_TRUE(inside(icons[3], strip));
     EXPECT_FALSE(inside(icons.back(), strip));
     EXPECT_LT(icons.back().getMinX(), strip.getMaxX());
@@ -206,5 +207,5 @@ TEST_F(WideDecorationLayerTest, TheStripShowsEveryTypeWhole) {
     Vec2 last = icons.back().origin + Vec2(icons.back().size.width * 0.8f, icons.back().size.height / 2);
     tap(last.x, last.y);
     step(0.3f);
-    EXPECT_EQ(typeName(), "backgrounds");
+    EXPECT_EQ(typeName(), "pen");
 }

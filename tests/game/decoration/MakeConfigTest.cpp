@@ -54,9 +54,9 @@ class MakeConfigTest : public testsupport::HeadlessGame {
 
 TEST_F(MakeConfigTest, ReadsTheShippedCatalogue) {
     config_->loadTypeSelConfig("MakeTypesConfig.plist");
-    ASSERT_EQ(config_->getTypeCount(), 5);
-    const char* names[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds"};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(config_->getTypeCount(), 6);
+    const char* names[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds", "pen"};
+    for (int i = 0; i < 6; ++i) {
         config_->loadTypeAtIdx(i);
         EXPECT_EQ(config_->getTpyeIdx(), i);
         EXPECT_EQ(text(config_->getTypeIconName()),
@@ -67,7 +67,7 @@ TEST_F(MakeConfigTest, ReadsTheShippedCatalogue) {
     EXPECT_EQ(text(config_->getTypeName()), "specialty");
 
     config_->loadUnitSelConfig("Make12UnitsConfig.plist");
-    EXPECT_EQ(config_->getUnitKeyArray()->count(), 5u);
+    EXPECT_EQ(config_->getUnitKeyArray()->count(), 6u);
     EXPECT_EQ(config_->getUnitCount(), 12);
     config_->setUnit(0);
     EXPECT_EQ(text(config_->getUnitIconName()), "strawberry.png");

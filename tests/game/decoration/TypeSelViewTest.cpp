@@ -29,7 +29,7 @@ class Owner : public Layer, public TypeSelViewDelegate {
     std::vector<std::string> calls;
 };
 
-const char* const kTypes[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds"};
+const char* const kTypes[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds", "pen"};
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -78,10 +78,10 @@ class TypeSelViewTest : public testsupport::HeadlessGame {
             point.x = (onIcon(index, {0, 65}).x + strip.getMaxX()) / 2;
         tap(point.x, point.y);
     }
-    // Which icons show their highlighted picture, as "01000".
+    // Which icons show their highlighted picture, as "010000".
     std::string highlights() {
         std::string shown;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < TypeSelView::kTypesShown; ++i) {
             TypeSprite* sprite = icon(i);
             bool lit = sprite && endsWith(sprite->getTexture()->getPath(), "_h.png");
             EXPECT_EQ(lit, sprite && sprite->getSelected()) << i;
@@ -100,15 +100,15 @@ class TypeSelViewTest : public testsupport::HeadlessGame {
     RETableView* table_ = nullptr;
 };
 
-TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
+TEST_F(TypeSelViewTest, ShowsTheSixTypeIconsInAStripBelowItsOrigin) {
     build();
     EXPECT_EQ(table_->getViewSize(), Size(638.4f, 133));
     EXPECT_EQ(table_->getPosition(), Vec2(0, -146));
     EXPECT_EQ(table_->getDirection(), ScrollView::Direction::Horizontal);
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(view_));
-    EXPECT_EQ(table_->getNumberOfCells(), 5);
-    EXPECT_EQ(table_->getContainer()->getContentSize().width, 760);
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(table_->getNumberOfCells(), TypeSelView::kTypesShown);
+    EXPECT_EQ(table_->getContainer()->getContentSize().width, 912);
+    for (int i = 0; i < 5; ++i) {  // the cells within the view (the pen's is beyond it)
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
         EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
@@ -121,26 +121,26 @@ TEST_F(TypeSelViewTest, ShowsTheFiveTypeIconsInAStripBelowItsOrigin) {
         EXPECT_EQ(table_->getCell(i)->getPosition(), Vec2(152.f * i, 0));
     }
     EXPECT_EQ(onIcon(0, {0, 130}), Vec2(0, 960 - 13 - 3));  // top of the strip 13 below the origin
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
 }
 
 TEST_F(TypeSelViewTest, ChoosingSwitchingAndUnchoosingTypes) {
     build();
     tapIcon(0);
-    EXPECT_EQ(highlights(), "10000");
+    EXPECT_EQ(highlights(), "100000");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(0));
     EXPECT_EQ(typeName(), "frosting");
     settle();
 
     tapIcon(3);  // another icon while one is chosen: the highlight moves, the units open again
-    EXPECT_EQ(highlights(), "00010");
+    EXPECT_EQ(highlights(), "000100");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(3));
     EXPECT_EQ(typeName(), "specialty");
     settle();
 
     tapIcon(3);  // the chosen icon again: nothing chosen, the units close
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
     EXPECT_EQ(typeName(), "specialty");  // the current type stays until another is chosen
     settle();
@@ -148,7 +148,7 @@ TEST_F(TypeSelViewTest, ChoosingSwitchingAndUnchoosingTypes) {
     tapIcon(1);
     EXPECT_EQ(owner_->calls, (std::vector<std::string>{"show frosting", "show specialty", "remove",
                                                        "show icings"}));
-    EXPECT_EQ(highlights(), "01000");
+    EXPECT_EQ(highlights(), "010000");
 }
 
 struct TapPair {
@@ -191,13 +191,13 @@ TEST_F(TypeSelViewTest, ADragScrollsTheStripAndChoosesNothing) {
     Vec2 start = onIcon(3);
     drag(start, start - Vec2(300, 0), 12);
     step(1.5f);
-    EXPECT_FLOAT_EQ(table_->getContentOffset().x, -121.6f);  // 760 - 638.4
-    Vec2 back = onIcon(1);
+    EXPECT_FLOAT_EQ(table_->getContentOffset().x, -273.6f);  // 912 - 638.4
+    Vec2 back = onIcon(3);
     drag(back, back + Vec2(300, 0), 12);
     step(1.5f);
     EXPECT_FLOAT_EQ(table_->getContentOffset().x, 0);
     EXPECT_TRUE(owner_->calls.empty());
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
 }
 
@@ -207,7 +207,7 @@ TEST_F(TypeSelViewTest, AnUpDownSwipeOpensNothing) {
     drag(onIcon(1, {75, 110}), onIcon(1, {75, 30}), 8);
     step(1.5f);
     EXPECT_TRUE(owner_->calls.empty());
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     EXPECT_FLOAT_EQ(table_->getContentOffset().x, 0);
 }
 
@@ -217,11 +217,11 @@ TEST_F(TypeSelViewTest, ResetForgetsTheChoiceWithoutTellingTheOwner) {
     ASSERT_TRUE(view_->isBusy());
     view_->resetTypeSelView();
     EXPECT_FALSE(view_->isBusy());
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
     tapIcon(2);  // accepted at once, and chooses again rather than un-choosing
     EXPECT_EQ(owner_->calls, (std::vector<std::string>{"show sprinkles", "show sprinkles"}));
-    EXPECT_EQ(highlights(), "00100");
+    EXPECT_EQ(highlights(), "001000");
 }
 
 TEST_F(TypeSelViewTest, RebuiltCellsShowTheChoiceAndTheHighlightStillMoves) {
@@ -235,10 +235,10 @@ TEST_F(TypeSelViewTest, RebuiltCellsShowTheChoiceAndTheHighlightStillMoves) {
     }
     EXPECT_NE(table_->getCell(4), before.get());
     EXPECT_EQ(before->getParent(), nullptr);
-    EXPECT_EQ(highlights(), "00001");
+    EXPECT_EQ(highlights(), "000010");
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), icon(4));
     tapIcon(4);
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     settle();
 
     tapIcon(0);
@@ -246,7 +246,7 @@ TEST_F(TypeSelViewTest, RebuiltCellsShowTheChoiceAndTheHighlightStillMoves) {
     table_->reloadData();
     frame();
     tapIcon(1);  // the rebuilt icon of the first choice goes dark
-    EXPECT_EQ(highlights(), "01000");
+    EXPECT_EQ(highlights(), "010000");
     EXPECT_EQ(owner_->calls, (std::vector<std::string>{"show backgrounds", "remove",
                                                        "show frosting", "show icings"}));
 }
@@ -258,7 +258,7 @@ TEST_F(TypeSelViewTest, ANewSelectorStartsWithNothingChosen) {
     RefPtr<Owner> oldOwner = owner_;
     build();  // the next decoration screen
     EXPECT_EQ(TypeSelView::getChosenTypeSprite(), nullptr);
-    EXPECT_EQ(highlights(), "00000");
+    EXPECT_EQ(highlights(), "000000");
     tapIcon(0);
     EXPECT_EQ(owner_->calls, (std::vector<std::string>{"show frosting"}));
     EXPECT_EQ(oldOwner->calls, (std::vector<std::string>{"show icings"}));

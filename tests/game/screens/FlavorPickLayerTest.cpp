@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Config.h"
 #include "core/GameMaster.h"
 #include "core/VisibleRect.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "screens/FlavorPickLayer.h"
@@ -115,8 +117,11 @@ TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
     }
     Vec2 centre = pictureCentre(GetParam().flavor);
     ASSERT_TRUE(table_->getViewRectInWorld().containsPoint(centre));
+    engine::AudioEngine::getInstance()->clearStartedSounds();
     tap(centre.x, centre.y);
     EXPECT_EQ(GameMaster::getInstance()->getFlavor(), GetParam().flavor);
+    const auto& started = engine::AudioEngine::getInstance()->startedEffects();
+    EXPECT_EQ(std::count(started.begin(), started.end(), FlavorPickLayer::kChooseSound), 1);
     EXPECT_TRUE(runUntil([this] { return runningLayer<MixLayer>() != nullptr; }, 1));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ui/Menu.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
+#include "tests/support/DiskAudio.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
 #include "ui/Dialog.h"
@@ -180,6 +182,27 @@ TEST_F(ScaleScrollViewTest, WithoutFavoritesThereIsNoStripAndNoDeleteButton) {
     EXPECT_EQ(deleteDialog(), nullptr);
     tapStrip();
     EXPECT_EQ(carousel_->getCurIdx(), 0);
+}
+
+// A drag of the strip whooshes once as it starts, heard through SDL's disk
+// driver; a tap on it does not.
+TEST_F(ScaleScrollViewTest, EachDragWhooshesOnce) {
+    for (int i = 0; i < 3; ++i)
+        addFavorite(i);
+    show();
+    auto whooshes = [] {
+        const auto& started = AudioEngine::getInstance()->startedEffects();
+        return std::count(started.begin(), started.end(), ScaleScrollView::kDragSound);
+    };
+    testsupport::DiskAudio disk(dataDir() + "whoosh.raw");
+    ASSERT_TRUE(disk.open());
+    drag({500, 600}, {300, 600}, 10);
+    EXPECT_EQ(whooshes(), 1);
+    EXPECT_GT(disk.heardFrames(0.4), 0u) << "the whoosh is not heard";
+    step(1);
+    drag({300, 600}, {500, 600}, 10);
+    tap(420, 600);
+    EXPECT_EQ(whooshes(), 2);
 }
 
 TEST_F(ScaleScrollViewTest, DraggingScalesEveryFrameByItsDistanceFromTheFocus) {
