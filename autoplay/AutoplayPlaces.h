@@ -10,6 +10,7 @@
 #include "flow/AppDelegate.h"
 #include "screens/BakeLayer.h"
 #include "screens/FlavorPickLayer.h"
+#include "screens/GrownUpsLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
@@ -38,6 +39,16 @@ struct Stroke {
 constexpr engine::Vec2 kPlay = HomeLayer::kPlayAt;
 constexpr engine::Vec2 kFavorites = HomeLayer::kFavoritesAt;
 constexpr engine::Vec2 kSoundSwitch = HomeLayer::kSoundSwitchAt;
+constexpr engine::Vec2 kPadlock = HomeLayer::kGrownUpsAt;
+
+// The grown-ups' corner: the three volume sliders (the middle of each groove),
+// the kiosk switch and the two picture buttons.
+constexpr engine::Vec2 kMusicSlider = GrownUpsLayer::kMusicAt;
+constexpr engine::Vec2 kEffectsSlider = GrownUpsLayer::kEffectsAt;
+constexpr engine::Vec2 kVoiceSlider = GrownUpsLayer::kVoiceAt;
+constexpr engine::Vec2 kKioskSwitch = GrownUpsLayer::kKioskAt;
+constexpr engine::Vec2 kSaveAllPictures = GrownUpsLayer::kExportAt;
+constexpr engine::Vec2 kDeleteAllPictures = GrownUpsLayer::kDeleteAt;
 
 // The favorites gallery (it fills the design area): its delete button, the
 // frames on its strip, and a drag of the strip by a little more than one frame
@@ -139,18 +150,31 @@ constexpr engine::Vec2 kFavoriteButton{
     kNext.x, BaseLayer::kBannerHeight + BaseLayer::kUpperRow + BaseLayer::kButtonSize / 2};
 constexpr engine::Vec2 kHome{kNext.x, kDesignHeight - kBarButtonInset};
 
-// The flavor shelves: the picture of `flavor`, with the list back at its top
-// (the first three shelves in view), or scrolled to its end for the last shelf.
+// The flavor shelves. The first three are in view with the list at its top,
+// where the showcase scroll leaves it with four shelves; the others are on the
+// last shelves, in view once the list is scrolled to its end.
+constexpr int kShelvesInViewAtTop =
+    static_cast<int>(FlavorPickLayer::kTableSize.height / FlavorPickLayer::kRowHeight);
 constexpr bool isOnLastShelf(int flavor) {
-    return flavor / FlavorPickLayer::kFlavorsPerRow == FlavorPickLayer::kRowCount - 1;
+    return flavor / FlavorPickLayer::kFlavorsPerRow >= kShelvesInViewAtTop;
 }
+// Whether the showcase leaves the list at its top (within a few units), or short
+// of it, when there are more shelves than four.
+constexpr float kShelvesHeight = FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
+                                 FlavorPickLayer::kLastRowHeight;
+constexpr bool kShowcaseRestsAtTop =
+    FlavorPickLayer::kShowcaseRestOffsetY - (FlavorPickLayer::kTableSize.height - kShelvesHeight) <
+    FlavorPickLayer::kRowHeight / 2;
+// The picture of `flavor`, with the list at its top, or at its end for the last shelves.
 constexpr engine::Vec2 flavorPicture(int flavor) {
     int row = flavor / FlavorPickLayer::kFlavorsPerRow;
     int column = flavor % FlavorPickLayer::kFlavorsPerRow;
     float x = FlavorPickLayer::kTableX + FlavorPickLayer::kFirstFlavorX +
               FlavorPickLayer::kFlavorSpacing * static_cast<float>(column);
     float y = isOnLastShelf(flavor)
-                  ? FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kRowHeight +
+                  ? FlavorPickLayer::kLastRowHeight +
+                        FlavorPickLayer::kRowHeight *
+                            static_cast<float>(FlavorPickLayer::kRowCount - 2 - row) +
                         FlavorPickLayer::kFlavorAboveShelf
                   : FlavorPickLayer::kTableSize.height -
                         FlavorPickLayer::kRowHeight * static_cast<float>(row + 1) +
@@ -158,14 +182,17 @@ constexpr engine::Vec2 flavorPicture(int flavor) {
     return {x, y};
 }
 
-// The shelves scrolled to their end: a drag up the middle of the screen by
-// more than the shelves stand out of the table's view.
+// The shelves scrolled to their end: drags up the middle of the screen, as
+// many as it takes to move the shelves by more than they stand out of the
+// table's view (one for four shelves).
 constexpr Stroke kShelvesToEnd{kDesignCentre - engine::Vec2(0, 180),
                                kDesignCentre + engine::Vec2(0, 320)};
-static_assert(kShelvesToEnd.to.y - kShelvesToEnd.from.y >
-                  FlavorPickLayer::kRowHeight * (FlavorPickLayer::kRowCount - 1) +
-                      FlavorPickLayer::kLastRowHeight - FlavorPickLayer::kTableSize.height,
-              "the drag reaches the last shelf");
+constexpr int kShelfDragsToEnd =
+    static_cast<int>((kShelvesHeight - FlavorPickLayer::kTableSize.height) /
+                     (kShelvesToEnd.to.y - kShelvesToEnd.from.y)) +
+    1;
+// The same drags down, back to the top.
+constexpr Stroke kShelvesToTop{kShelvesToEnd.to, kShelvesToEnd.from};
 
 // Pouring's cup `index` and baking's cupcake `index` (0..5, by rows from the top left).
 constexpr engine::Vec2 cup(int index) {

@@ -83,8 +83,15 @@ std::string flavorPick(int flavor) {
     if (flavor < 0 || flavor >= kFlavorCount)
         flavor = static_cast<int>(std::time(nullptr) % kFlavorCount);
     std::string script = "# the flavor shelves\nwait 3\nscreenshot flavor-pick\n";
-    if (places::isOnLastShelf(flavor))
-        script += drag(places::kShelvesToEnd, 0.4) + "wait 2\nscreenshot flavor-pick-last-shelf\n";
+    if (places::isOnLastShelf(flavor)) {
+        for (int i = 0; i < places::kShelfDragsToEnd; ++i)
+            script += (i > 0 ? "wait 0.3\n" : "") + drag(places::kShelvesToEnd, 0.4);
+        script += "wait 2\nscreenshot flavor-pick-last-shelf\n";
+    } else if (!places::kShowcaseRestsAtTop) {
+        for (int i = 0; i < places::kShelfDragsToEnd; ++i)
+            script += drag(places::kShelvesToTop, 0.4) + "wait 0.3\n";
+        script += "wait 2\n";
+    }
     return script + tap(places::flavorPicture(flavor)) + "wait 0.5\n";
 }
 

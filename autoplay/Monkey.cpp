@@ -25,13 +25,36 @@ struct Point {
 
 // A screen the monkey starts on, by its name in the round: where autoplay has
 // brought the round when it takes the screenshot `reachedAt` ("" = at once),
-// and the places a child would touch there, in design coordinates of a 2:3
-// window (the autoplay's).
+// then the script `then`, and the places a child would touch there, in design
+// coordinates of a 2:3 window (the autoplay's). `nowAndThen` is played now and
+// then among the random events (three events), to come back to a screen that
+// is easily left.
 struct Screen {
     const char* name;
     const char* reachedAt;
     std::vector<Point> spots;
+    std::string then = "";
+    std::string nowAndThen = "";
 };
+
+#ifdef CK_TEST_HOOKS
+std::string tapAt(Point p) {
+    char line[48];
+    std::snprintf(line, sizeof line, "tap %.1f %.1f\n", p.x, p.y);
+    return line;
+}
+
+// From home to the grown-ups' corner: the padlock held, the gate passed by the
+// test hook (a child cannot answer it).
+std::string intoGrownUpsCorner() {
+    char lines[160];
+    std::snprintf(lines, sizeof lines,
+                  "down %.1f %.1f 1\nwait %.1f\nup %.1f %.1f 1\nwait 0.3\nanswer-gate\nwait 0.3\n",
+                  places::kPadlock.x, places::kPadlock.y, HomeLayer::kGrownUpsHold + 0.3,
+                  places::kPadlock.x, places::kPadlock.y);
+    return lines;
+}
+#endif
 
 // The step screens' button bar: next, reset or favorites, last page, home;
 // and the yes, ok and no of a dialog.
@@ -83,6 +106,16 @@ const std::vector<Screen>& screens() {
          "share",
          {places::kBites[0], places::kBites[1], places::kBites[2], places::kFavoriteButton,
           places::kLastPage}},
+#ifdef CK_TEST_HOOKS
+        // After the round, with a favorite left to save, back home from the gallery.
+        {"GrownUpsLayer",
+         "favorites-deleted",
+         {places::kMusicSlider, places::kEffectsSlider, places::kVoiceSlider,
+          places::kKioskSwitch, places::kSaveAllPictures, places::kDeleteAllPictures},
+         "# home, then the grown-ups' corner\n" + tapAt(places::kGalleryBack) + "wait 1\n" +
+             intoGrownUpsCorner(),
+         intoGrownUpsCorner()},
+#endif
     };
     return all;
 }
@@ -129,7 +162,7 @@ std::string prefixFor(const Screen& screen, int flavor) {
             prefix += line;
         start = end + 1;
     }
-    return prefix;
+    return prefix + screen.then;
 }
 
 // Writes random events into a script; counts them.
@@ -163,6 +196,11 @@ class Monkey {
     float pause() { return dice_.chance(70) ? dice_.between(0.02f, 0.2f) : dice_.between(0.2f, 1); }
 
     void oneMove(std::string& script) {
+        if (!screen_.nowAndThen.empty() && dice_.chance(3)) {
+            script += screen_.nowAndThen;
+            events_ += 3;
+            return;
+        }
         int roll = dice_.below(100);
         if (roll < 40) {
             Point p = spot();

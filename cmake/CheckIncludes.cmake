@@ -2,7 +2,8 @@
 #  - an engine module includes only itself and the modules below it, and
 #    nothing of the game or the hosts;
 #  - a game folder includes only itself, the engine and the game folders below
-#    it; the hosts (host/, web/) sit on top of the game;
+#    it; the hosts (host/, web/) sit on top of the game; the engine's examples
+#    (examples/) include the engine only;
 #  - SDL and GL headers appear in the engine only in render, audio and platform
 #    (the modules with backends), and never in the game;
 #  - the game and the hosts never include the engine's internals or backends;
@@ -108,7 +109,7 @@ foreach(file ${engine_files})
 endforeach()
 
 # --- The game and its hosts --------------------------------------------------------
-foreach(folder ${GAME_FOLDERS} ${HOST_FOLDERS})
+foreach(folder ${GAME_FOLDERS} ${HOST_FOLDERS} ${EXAMPLE_FOLDERS})
   set(level ${game_level_${folder}})
   list(FIND HOST_FOLDERS ${folder} host_index)
   source_files(folder_files ${ROOT}/${folder})

@@ -29,3 +29,7 @@ set(GAME_FOLDERS core platform ui brush decoration share screens flow autoplay)
 set(game_level_host 8)
 set(game_level_web 9)
 set(HOST_FOLDERS host web)
+
+# The engine's examples stand on the engine alone: below every game folder.
+set(game_level_examples -2)
+set(EXAMPLE_FOLDERS examples)

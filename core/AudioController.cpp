@@ -40,6 +40,8 @@ void AudioController::checkFirstLaunch() {
 void AudioController::init() {
     for (const char* key : {kEverLaunch, kFirstLaunch, kAudioStatus})
         settings()->expectKind(key, engine::Settings::Kind::Bool);
+    for (const char* key : {kMusicVolume, kEffectsVolume, kVoiceVolume})
+        settings()->expectKind(key, engine::Settings::Kind::Number);
     checkFirstLaunch();
     if (settings()->getBoolForKey(kFirstLaunch, false))
         settings()->setBoolForKey(kAudioStatus, true);
@@ -110,31 +112,65 @@ bool AudioController::isSoundOn() const {
 }
 
 float AudioController::getMusicVolume() const {
+    if (previewMusic_)
+        return *previewMusic_;
     return std::clamp(settings()->getFloatForKey(kMusicVolume, 1.0f), 0.f, 1.f);
 }
 
 float AudioController::getEffectsVolume() const {
+    if (previewEffects_)
+        return *previewEffects_;
     return std::clamp(settings()->getFloatForKey(kEffectsVolume, 1.0f), 0.f, 1.f);
 }
 
 float AudioController::getVoiceVolume() const {
+    if (previewVoice_)
+        return *previewVoice_;
     return std::clamp(settings()->getFloatForKey(kVoiceVolume, 1.0f), 0.f, 1.f);
 }
 
 void AudioController::setMusicVolume(float volume) {
-    settings()->setFloatForKey(kMusicVolume, std::clamp(volume, 0.f, 1.f));
-    if (isSoundOn())
-        audio()->setBackgroundMusicVolume(getMusicVolume());
+    previewMusicVolume(volume);
+    storeVolumes();
 }
 
 void AudioController::setEffectsVolume(float volume) {
-    settings()->setFloatForKey(kEffectsVolume, std::clamp(volume, 0.f, 1.f));
+    previewEffectsVolume(volume);
+    storeVolumes();
+}
+
+void AudioController::previewMusicVolume(float volume) {
+    previewMusic_ = std::clamp(volume, 0.f, 1.f);
+    applyVolumes();
+}
+
+void AudioController::previewEffectsVolume(float volume) {
+    previewEffects_ = std::clamp(volume, 0.f, 1.f);
+    applyVolumes();
+}
+
+void AudioController::previewVoiceVolume(float volume) {
+    previewVoice_ = std::clamp(volume, 0.f, 1.f);
+    applyVolumes();
+}
+
+void AudioController::storeVolumes() {
+    auto store = [](const char* key, std::optional<float>& preview) {
+        if (preview && (!settings()->hasKey(key) || settings()->getFloatForKey(key) != *preview))
+            settings()->setFloatForKey(key, *preview);
+        preview.reset();
+    };
+    store(kMusicVolume, previewMusic_);
+    store(kEffectsVolume, previewEffects_);
+    store(kVoiceVolume, previewVoice_);
+}
+
+void AudioController::applyVolumes() {
     if (isSoundOn())
-        audio()->setEffectsVolume(getEffectsVolume());
+        resumAudio(kAudioChannel);
 }
 
 void AudioController::setVoiceVolume(float volume) {
-    settings()->setFloatForKey(kVoiceVolume, std::clamp(volume, 0.f, 1.f));
-    if (isSoundOn())
-        audio()->setSpeechVolume(getVoiceVolume());
+    previewVoiceVolume(volume);
+    storeVolumes();
 }

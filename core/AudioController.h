@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/ui/Button.h"
 
 // The game's one sound switch (music, effects and the voice together),
@@ -37,8 +39,18 @@ class AudioController {
     void setMusicVolume(float volume);
     void setEffectsVolume(float volume);
     void setVoiceVolume(float volume);
+    // While a slider moves: the volume applies at once (and reads back from
+    // the getters) but is not stored until storeVolumes(), so a drag writes
+    // the settings once, not at every move.
+    void previewMusicVolume(float volume);
+    void previewEffectsVolume(float volume);
+    void previewVoiceVolume(float volume);
+    // Stores the previewed volumes that differ from the stored ones.
+    void storeVolumes();
 
   private:
     AudioController() = default;
+    void applyVolumes();
     engine::Button* audioButton_ = nullptr;  // not owned: the home screen's tree holds it
+    std::optional<float> previewMusic_, previewEffects_, previewVoice_;  // moved, not yet stored
 };

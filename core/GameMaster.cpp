@@ -39,7 +39,7 @@ void show(const Step& step) {
 void GameMaster::goToStep(std::string_view name) {
     const Step* step = round_ ? round_->find(name) : nullptr;
     if (!step) {
-        engine::log("GameMaster: no screen named %s", std::string(name).c_str());
+        engine::logWarning("GameMaster: no screen named %s", std::string(name).c_str());
         return;
     }
     show(*step);
@@ -48,7 +48,7 @@ void GameMaster::goToStep(std::string_view name) {
 void GameMaster::goToStepAfter(std::string_view name) {
     const Step* step = round_ ? round_->after(name) : nullptr;
     if (!step) {
-        engine::log("GameMaster: no step after %s", std::string(name).c_str());
+        engine::logWarning("GameMaster: no step after %s", std::string(name).c_str());
         return;
     }
     show(*step);

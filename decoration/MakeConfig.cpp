@@ -36,6 +36,44 @@ Dictionary* MakeConfig::unitEntryAt(long index) const {
     return dictionaryAt(unitArray_.get(), index);
 }
 
+Dictionary* MakeConfig::currentTypeEntry() const {
+    if (!typeName_ || !typeArray_)
+        return nullptr;
+    for (size_t i = 0; i < typeArray_->count(); ++i) {
+        Dictionary* entry = dictionaryAt(typeArray_.get(), static_cast<long>(i));
+        String* name = entry ? entry->stringForKey("TypeName") : nullptr;
+        if (name && name->value() == typeName_->value())
+            return entry;
+    }
+    return nullptr;
+}
+
+MakeConfig::Placement MakeConfig::getTypePlacement() const {
+    Dictionary* entry = currentTypeEntry();
+    String* placement = entry ? entry->stringForKey("Placement") : nullptr;
+    const std::string name = placement ? placement->value() : "";
+    if (name == "background")
+        return Placement::Background;
+    if (name == "coat")
+        return Placement::Coat;
+    if (name == "kept")
+        return Placement::Kept;
+    if (name == "pen")
+        return Placement::Pen;
+    return Placement::Bitten;
+}
+
+std::string MakeConfig::getTypeIconKey() const {
+    Dictionary* entry = currentTypeEntry();
+    String* key = entry ? entry->stringForKey("IconKey") : nullptr;
+    return key && !key->value().empty() ? key->value() : "IconName";
+}
+
+float MakeConfig::getTypeIconScale() const {
+    Dictionary* entry = currentTypeEntry();
+    return entry ? static_cast<float>(entry->numberForKey("IconScale", 1)) : 1;
+}
+
 void MakeConfig::loadTypeSelConfig(const char* file) {
     Dictionary* root = file ? PropertyList::dictionaryFromFile(file) : nullptr;
     setTypeArray(orEmpty(root ? root->arrayForKey("ALLTypes") : nullptr));
@@ -75,8 +113,6 @@ void MakeConfig::setUnit(long index) {
         return;
     }
     Dictionary* unit = unitEntryAt(index);
-    bool icings = typeName_ && typeName_->value() == "icings";
-    const char* iconKey = icings ? "HSVBaseImageName" : "IconName";
-    setUnitIconName(unit ? unit->stringForKey(iconKey) : nullptr);
+    setUnitIconName(unit ? unit->stringForKey(getTypeIconKey()) : nullptr);
     setUnitName(unit ? unit->stringForKey("ImageName") : nullptr);
 }

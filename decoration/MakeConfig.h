@@ -5,10 +5,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
 
+#include <string>
+
 // The decoration catalogue and the shared cursor of the decoration step.
 //
 // The types (frosting, icings, sprinkles...) come from a types file whose root
-// key "ALLTypes" lists one dictionary per type ("TypeName", "IconImageName");
+// key "ALLTypes" lists one dictionary per type ("TypeName", "IconImageName",
+// and how the type's units are treated: "Placement", "IconKey", "IconScale");
 // the units of every type come from a units file whose root maps each type name
 // to its list of unit dictionaries ("IconName", "HSVBaseImageName" for icings,
 // "ImageName"). The type selector loads the types and chooses the current type,
@@ -35,6 +38,21 @@ class MakeConfig {
     void loadUnitSelConfig(const char* file);
     // Loads unit `index` of the current type: its icon name (null past the end) and picture name.
     void setUnit(long index);
+
+    // How the current type's units go onto the cupcake: its entry's "Placement".
+    enum class Placement {
+        Background,  // "background": the picture behind the cupcake
+        Coat,        // "coat": a frosting painted on with a finger
+        Kept,        // "kept": an item over the cupcake that bites leave alone
+        Bitten,      // "bitten" (also without the key): an item that bites take away
+        Pen,         // "pen": a size of the drawing pen, for lines that bites take away
+    };
+    Placement getTypePlacement() const;
+    // The key of the units' icon names for the current type: its entry's
+    // "IconKey", or "IconName".
+    std::string getTypeIconKey() const;
+    // The scale of the current type's unit icons: its entry's "IconScale", or 1.
+    float getTypeIconScale() const;
 
     // Number of entries in the type list.
     virtual int getTypeCount() const { return typeCount_; }
@@ -78,6 +96,8 @@ class MakeConfig {
   private:
     // Entry `index` of the type list when it is a dictionary, else null.
     engine::Dictionary* typeEntryAt(long index) const;
+    // The type list's entry of the current type, or null.
+    engine::Dictionary* currentTypeEntry() const;
     // Entry `index` of the unit list when it is a dictionary, else null.
     engine::Dictionary* unitEntryAt(long index) const;
 

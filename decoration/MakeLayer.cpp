@@ -197,23 +197,28 @@ void MakeLayer::updateUnit(const char* imageName) {
     if (scribbleLayer_)
         scribbleLayer_->forbidScribble();
 
-    if (type == "backgrounds") {
-        if (background_) {
-            std::string previous = backgroundPicture_;
-            setBackgroundPicture(path);
-            history_.record(UndoHistory::Change::Background,
-                            [this, previous] { setBackgroundPicture(previous); });
-        }
-        return;
-    }
-    if (type == "frosting") {
-        chooseFrosting(path);
-    } else if (type == "pen") {
-        choosePen(imageName ? imageName : "");
-    } else if (type == "specialty") {
-        addItem(path, this, kSpecialtyZ);
-    } else if (eatLayer_) {
-        addItem(path, eatLayer_->getShowLayer(), kItemInEatLayerZ);
+    switch (MakeConfig::getInstance()->getTypePlacement()) {
+        case MakeConfig::Placement::Background:
+            if (background_) {
+                std::string previous = backgroundPicture_;
+                setBackgroundPicture(path);
+                history_.record(UndoHistory::Change::Background,
+                                [this, previous] { setBackgroundPicture(previous); });
+            }
+            return;
+        case MakeConfig::Placement::Coat:
+            chooseFrosting(path);
+            break;
+        case MakeConfig::Placement::Pen:
+            choosePen(imageName ? imageName : "");
+            break;
+        case MakeConfig::Placement::Kept:
+            addItem(path, this, kSpecialtyZ);
+            break;
+        case MakeConfig::Placement::Bitten:
+            if (eatLayer_)
+                addItem(path, eatLayer_->getShowLayer(), kItemInEatLayerZ);
+            break;
     }
     playEffect(kAddSound);
 }

@@ -26,9 +26,10 @@ class EatScribbleView;
 // The cupcake being decorated and the picture behind it. The cake, its
 // frosting coating and the placed decorations sit in two eating views so that
 // they can be bitten away on the share screen; the cake's paper skin, the
-// specialty items and the background cannot be eaten. A chosen unit is applied
-// by the catalogue's current type: a new background, a frosting to paint with
-// a finger, or an item that the player drags into place.
+// kept items (specialties) and the background cannot be eaten. A chosen unit
+// is applied as the catalogue's current type places it: a new background, a
+// frosting to paint with a finger, or an item that the player drags into
+// place, bitten or kept.
 //
 // Three modes: decorating (painting and dragging on, preview shown), selector
 // open (unitShow: all off, preview hidden) and eating on the share screen

@@ -1,5 +1,7 @@
 #include "decoration/TypeSelView.h"
 
+#include <algorithm>
+
 #include "decoration/MakeConfig.h"
 #include "decoration/TypeSprite.h"
 #include "engine/actions/CompositeActions.h"
@@ -66,7 +68,7 @@ void TypeSelView::resetTypeSelView() {
 void TypeSelView::fitRoom(float room) {
     if (!typeSelTableView_)
         return;
-    float whole = kCellSize.width * static_cast<float>(kTypesShown);
+    float whole = kCellSize.width * static_cast<float>(numberOfCells(typeSelTableView_));
     typeSelTableView_->setViewSize({room >= whole ? whole : kTableSize.width, kTableSize.height});
     typeSelTableView_->reloadData();
 }
@@ -76,7 +78,7 @@ Size TypeSelView::cellSizeAt(TableView*, int) {
 }
 
 int TypeSelView::numberOfCells(TableView*) {
-    return kTypesShown;
+    return std::max(0, MakeConfig::getInstance()->getTypeCount() - mode_);
 }
 
 TableViewCell* TypeSelView::cellAt(TableView*, int index) {

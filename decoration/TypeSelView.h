@@ -26,14 +26,14 @@ class TypeSelView : public engine::Node,
                     public RETableViewDelegate,
                     public engine::TableViewDataSource {
   public:
-    static constexpr int kTypesShown = 6;  // the catalogue's types, the pen last
     static constexpr int kFirstIconTag = 215;
     static constexpr float kBusySeconds = 0.2f;
     static constexpr engine::Size kTableSize{638.4f, 133};
     static constexpr engine::Size kCellSize{152, 133};
     static constexpr engine::Vec2 kTablePosition{0, -146};
 
-    // A selector of five types starting with type `mode` (the screen passes 0); null on failure.
+    // A selector of the catalogue's types from type `mode` on (the screen passes 0); null on
+    // failure.
     static TypeSelView* create(int mode);
     bool init(int mode);
     using engine::Node::init;
@@ -55,7 +55,7 @@ class TypeSelView : public engine::Node,
     virtual RETableView* getTypeSelTableView() const { return typeSelTableView_; }
     virtual void setTypeSelTableView(RETableView* table) { typeSelTableView_ = table; }
 
-    // Table data source: five cells of 152 x 133, each a new cell holding one type icon.
+    // Table data source: a cell of 152 x 133 for each type, each a new cell holding its icon.
     engine::Size cellSizeAt(engine::TableView* table, int index) override;
     int numberOfCells(engine::TableView* table) override;
     engine::TableViewCell* cellAt(engine::TableView* table, int index) override;

@@ -16,7 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kSpecialtyIconScale = 0.85f;
 constexpr Vec2 kIconInFrame{UnitSelView::kFrameSize / 2, UnitSelView::kFrameSize / 2};
 
 // The current type name, "" before a type was chosen.
@@ -77,8 +76,7 @@ Node* UnitSelView::makeSlot(int unit, int slot) const {
         std::string path =
             std::string("decoration/icon_") + currentTypeName() + "/" + iconName->value();
         ImageView* icon = ImageView::create(path);
-        bool specialty = std::string(currentTypeName()) == "specialty";
-        icon->setScale(specialty ? kSpecialtyIconScale : 1);
+        icon->setScale(config->getTypeIconScale());
         icon->setPosition(kIconInFrame);
         frame->addChild(icon, 10);
     }

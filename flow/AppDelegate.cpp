@@ -10,7 +10,9 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/KioskMode.h"
+#include "share/FavExport.h"
 #include "share/FavManager.h"
+#include "share/SaveAllPictures.h"
 
 using namespace engine;
 
@@ -36,12 +38,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(view);
     }
     director->setDisplayStats(false);
+    // Every store declares the kinds of its settings before any is read: a
+    // damaged file is then set aside before anything acted on it.
+    FavManager::getInstance()->init();
+    SaveAllPictures::getInstance()->init();
+    KioskMode::getInstance()->init();
     // Kiosk mode fills the screen first: the game is laid out for the window it has then.
     KioskMode::getInstance()->apply();
     ScreenShape::setUp(designSize());
     director->setAnimationInterval(1.0 / 60);
-    FavManager::getInstance()->init();
     AudioController::getInstance()->init();
+    if (FavExport::kAvailable) {
+        // A copy into Pictures cut off by a kill left its temporary file there.
+        std::string pictures = FavExport::picturesFolder();
+        if (int removed = FavExport::removeLeftovers(pictures))
+            log("main: removed %d unfinished picture copies from %s", removed, pictures.c_str());
+    }
     AdsManager::getInstance()->preloadAllAds();
     GameMaster::getInstance()->goToLoadingPage();
     return true;

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "host/StopSignals.h"
+#include "platform/ParentalGate.h"
 
 namespace host {
 
@@ -106,7 +107,7 @@ bool Host::start(engine::Application& app, std::optional<Script> script) {
         });
     }
     if (!app.applicationDidFinishLaunching()) {
-        engine::log("host: the game did not launch");
+        engine::logError("host: the game did not launch");
         return false;
     }
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -353,6 +354,13 @@ void Host::touchMove(int id, engine::Vec2 designPoint) {
 
 void Host::touchUp(int id, engine::Vec2 designPoint) {
     director()->getEventDispatcher()->dispatchTouchEnded(id, designToWorld(designPoint));
+}
+
+void Host::answerGate() {
+#ifdef CK_TEST_HOOKS
+    if (!ParentalGate::passShownGateForTests())
+        engine::log("answer-gate: no parental gate shows");
+#endif
 }
 
 void Host::screenshot(const std::string& name) {

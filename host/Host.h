@@ -89,6 +89,7 @@ class Host : public InputSink, public ScriptTarget {
     void foreground() override { restored(); }
     void screenshot(const std::string& name) override;
     void quit() override { quit_ = true; }
+    void answerGate() override;
 
   private:
     bool openWindow(const engine::Size& designSize);

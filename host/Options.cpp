@@ -46,7 +46,7 @@ const std::vector<Flag>& flags() {
          "folder for saves (default: $XDG_DATA_HOME/cupcake-kitchen/)"},
         {"assets", ValueKind::Path, "DIR", "asset folder (default: assets/ beside the program)"},
         {"mute", ValueKind::None, "", "no music and no sound effects (default: off)"},
-        {"log", ValueKind::None, "", "print the engine's debug lines to stderr (default: off)"},
+        {"log", ValueKind::None, "", "print debug lines too (default: info, warnings, errors)"},
         {"autoplay", ValueKind::None, "",
          "play a whole round by itself, screenshot every screen (default: off)"},
         {"screenshots", ValueKind::Path, "DIR",

@@ -25,7 +25,7 @@ struct Options {
     std::string dataDir;      // --data-dir DIR: saves; "" = $XDG_DATA_HOME/cupcake-kitchen/
     std::string assetsDir;    // --assets DIR: asset folder; "" = assets/ beside the executable
     bool mute = false;        // --mute: no music, no sound effects
-    bool log = false;         // --log: print the engine's debug lines to stderr
+    bool log = false;         // --log: print the debug lines to stderr too
     bool autoplay = false;    // --autoplay: play a whole round, screenshot every screen
     std::string screenshotsDir = "screenshots";  // --screenshots DIR: where screenshots go
     int flavor = -1;          // --flavor N: flavor autoplay picks, from 0; -1 = new each run

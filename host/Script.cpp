@@ -243,6 +243,13 @@ class Parser {
             }
             return "";
         }
+        if (verb == "answer-gate") {
+            command.kind = CommandKind::AnswerGate;
+#ifndef CK_TEST_HOOKS
+            return "answer-gate needs a build with test hooks (-DCK_TEST_HOOKS=ON)";
+#endif
+            return args != 0 ? "answer-gate takes nothing after it" + got() : "";
+        }
         return "unknown command " + quoted(verb) +
                "; expected wait, tap, down, move, up, drag, key, shake, background, foreground, "
                "screenshot or quit";

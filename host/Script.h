@@ -23,6 +23,9 @@ namespace host {
 //   background / foreground   the app leaves / returns to the screen
 //   screenshot NAME           save NAME.png in the screenshots folder
 //   quit                      end the game
+//   answer-gate               the parental gate that shows passes (builds with
+//                             test hooks only, CK_TEST_HOOKS: a test reaches the
+//                             grown-ups' corner; elsewhere the line is an error)
 //
 // `#` starts a comment; blank lines are ignored.
 
@@ -46,6 +49,7 @@ enum class CommandKind {
     Foreground,
     Screenshot,
     Quit,
+    AnswerGate,
 };
 
 // One parsed line of a script.

@@ -93,6 +93,9 @@ void ScriptPlayer::start(const Command& command, ScriptTarget& target) {
             quit_ = true;
             target.quit();
             return;
+        case CommandKind::AnswerGate:
+            target.answerGate();
+            return;
     }
 }
 

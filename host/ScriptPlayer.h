@@ -26,6 +26,8 @@ class ScriptTarget {
     virtual void foreground() = 0;
     virtual void screenshot(const std::string& name) = 0;
     virtual void quit() = 0;
+    // Passes the parental gate that shows (test builds only; nothing elsewhere).
+    virtual void answerGate() {}
 };
 
 // Plays a script frame by frame, the same way on every run and machine: the

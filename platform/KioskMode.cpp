@@ -29,6 +29,10 @@ KioskMode* KioskMode::getInstance() {
     return instance;
 }
 
+void KioskMode::init() {
+    engine::Settings::getInstance()->expectKind(kKioskKey, engine::Settings::Kind::Bool);
+}
+
 bool KioskMode::isOn() const {
     return forThisRun_ || engine::Settings::getInstance()->getBoolForKey(kKioskKey, false);
 }

@@ -9,6 +9,8 @@ class KioskMode {
   public:
     static KioskMode* getInstance();
 
+    // Declares the stored switch a bool (at launch, before it is read).
+    void init();
     bool isOn() const;
     // The grown-ups' switch: stored, and the window follows at once.
     void setOn(bool on);

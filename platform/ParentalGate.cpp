@@ -1,5 +1,6 @@
 #include "platform/ParentalGate.h"
 
+#include <cmath>
 #include <random>
 
 #include "core/VisibleRect.h"
@@ -24,7 +25,42 @@ std::mt19937& randomDigits() {
     static std::mt19937 generator{std::random_device{}()};
     return generator;
 }
+
+// Shared by every gate of the process: a child who fails one gate and opens
+// another meets the same rest.
+struct Rest {
+    int failedOpenings = 0;
+    double until = 0;  // game time at which the rest ends
+};
+Rest& rest() {
+    static Rest state;
+    return state;
+}
+double gameTime() {
+    return Director::getInstance()->getTotalTime();
+}
 }  // namespace
+
+bool ParentalGate::isResting() {
+    double left = rest().until - gameTime();
+    // A rest longer than a whole one belongs to a clock that started again.
+    return left > 0 && left <= kRestSeconds;
+}
+
+void ParentalGate::forgetFailedOpenings() {
+    rest() = Rest{};
+}
+
+#ifdef CK_TEST_HOOKS
+bool ParentalGate::passShownGateForTests() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto* gate = scene ? dynamic_cast<ParentalGate*>(scene->getChildByTag(kTag)) : nullptr;
+    if (!gate || gate->finished_)
+        return false;
+    gate->finish(true);
+    return true;
+}
+#endif
 
 ParentalGate* ParentalGate::show(Done passed, Done closed) {
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -54,7 +90,10 @@ bool ParentalGate::init() {
     if (!ColorLayer::initWithColor({40, 24, 16, 190}))
         return false;
     addCard();
-    newQuestion();
+    if (isResting())
+        showRest();
+    else
+        newQuestion();
 
     auto* blocker = EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
@@ -102,6 +141,7 @@ void ParentalGate::addPad(Vec2 centre) {
         int row = (digit - 1) / 3, column = (digit - 1) % 3;
         Vec2 place = centre + Vec2((column - 1) * kKeySpacing, (1 - row) * kKeySpacing);
         Button* key = addButton("grownups/key.png", place, kKeyTag + digit);
+        key->setCascadeOpacityEnabled(true);  // a resting key dims with its digit
         Label* sign = Label::createWithTTF(std::to_string(digit), kFont, 56);
         Size size = key->getContentSize();
         sign->setPosition(size.width / 2, size.height / 2);
@@ -131,13 +171,45 @@ void ParentalGate::newQuestion() {
     progressLabel_->setString("");
 }
 
+void ParentalGate::showRest() {
+    resting_ = true;
+    setKeysEnabled(false);
+    restTick();
+    schedule([this](float) { restTick(); }, 0.25f, "rest");
+}
+
+// Counts the rest down on the card; when it is over, asks a new question.
+void ParentalGate::restTick() {
+    if (isResting()) {
+        int left = static_cast<int>(std::ceil(rest().until - gameTime()));
+        questionLabel_->setString("Too many tries. Try again in " + std::to_string(left) +
+                                  (left == 1 ? " second" : " seconds"));
+        progressLabel_->setString("");
+        return;
+    }
+    unschedule("rest");
+    rest().failedOpenings = 0;
+    resting_ = false;
+    setKeysEnabled(true);
+    newQuestion();
+}
+
+void ParentalGate::setKeysEnabled(bool enabled) {
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (auto* key = dynamic_cast<Button*>(getChildByTag(kKeyTag + digit))) {
+            key->setEnabled(enabled);
+            key->setOpacity(enabled ? 255 : 90);
+        }
+    }
+}
+
 void ParentalGate::keyTapped(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<Button*>(sender);
     if (type != TouchEventType::Ended || !button || finished_)
         return;
     if (button->getTag() == kCloseTag)
         finish(false);
-    else
+    else if (!resting_)
         digitEntered(button->getTag() - kKeyTag);
 }
 
@@ -167,6 +239,14 @@ void ParentalGate::finish(bool passed) {
     if (finished_)
         return;
     finished_ = true;
+    // Only an opening that was answered wrong counts towards a rest: closing
+    // an unanswered gate gives a child no chance to pass.
+    if (passed) {
+        rest().failedOpenings = 0;
+    } else if (wrongAnswers_ > 0 && !resting_ &&
+               ++rest().failedOpenings >= kFailedOpeningsBeforeRest) {
+        rest().until = gameTime() + kRestSeconds;
+    }
     // Taken before the removal, which may release the gate.
     Done done = passed ? passed_ : closed_;
     removeFromParentAndCleanup(true);

@@ -84,8 +84,8 @@ void FlavorPickLayer::runShowcaseScroll() {
                 tableView_->setContentOffsetInDuration(offset, 0.5f);
         });
     };
-    runAction(Sequence::create(
-        {DelayTime::create(0.5f), scrollTo({0, 100}), DelayTime::create(1), scrollTo({0, -400})}));
+    runAction(Sequence::create({DelayTime::create(0.5f), scrollTo({0, 100}), DelayTime::create(1),
+                                scrollTo({0, kShowcaseRestOffsetY})}));
 }
 
 void FlavorPickLayer::onEnter() {

@@ -37,6 +37,8 @@ class FlavorPickLayer : public BaseLayer,
     static constexpr float kFlavorAboveShelf = 115;
     // The showcase scroll brings the shelves to rest this long after the screen starts.
     static constexpr float kShowcaseSeconds = 2;
+    // Where the showcase scroll leaves the list: its offset, near the top of four shelves.
+    static constexpr float kShowcaseRestOffsetY = -400;
     // The free height below the shelves that the hint needs to stay on screen.
     static constexpr float kHintRoom = 110;
     // Cells are 768 wide; the last shelf is 200 units taller and holds its content that much

@@ -20,6 +20,7 @@
 #include "platform/KioskMode.h"
 #include "share/FavExport.h"
 #include "share/FavManager.h"
+#include "share/SaveAllPictures.h"
 #include "ui/VolumeSlider.h"
 
 using namespace engine;
@@ -28,8 +29,8 @@ namespace {
 constexpr const char* kFont = "dialog/Helvetica_Rounded_LT_Bold.ttf";
 constexpr intptr_t kDeleteQuestion = 107;
 const Color3B kInk{90, 56, 37};
-constexpr float kRowLeft = 80, kControlX = 440;
-constexpr float kMusicRowY = 720, kEffectsRowY = 650, kVoiceRowY = 580, kKioskRowY = 510;
+constexpr float kProgressWidth = 400, kProgressHeight = 8;
+constexpr float kRowLeft = 80;
 
 const char* const kLicences = "Cupcake Kitchen " CK_VERSION
                               "\n"
@@ -57,6 +58,10 @@ bool GrownUpsLayer::init() {
     addChild(card);
     addTexts();
     addControls();
+    addProgressBar();
+    saving_ = SaveAllPictures::getInstance()->isRunning();
+    showProgress();
+    schedule([this](float) { showProgress(); }, 0, "progress");
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event*) {
@@ -67,15 +72,20 @@ bool GrownUpsLayer::init() {
     return true;
 }
 
+void GrownUpsLayer::onExit() {
+    AudioController::getInstance()->storeVolumes();
+    Layer::onExit();
+}
+
 void GrownUpsLayer::addTexts() {
     Label* title = Label::createWithTTF("For grown-ups", kFont, 40);
     title->setColor(kInk);
     title->setPosition(VisibleRect::getPosition(320, 790));
     addChild(title, 1);
-    addRowTitle("Music", kMusicRowY);
-    addRowTitle("Sound effects", kEffectsRowY);
-    addRowTitle("Voice", kVoiceRowY);
-    addRowTitle("Kiosk mode", kKioskRowY);
+    addRowTitle("Music", kMusicAt.y);
+    addRowTitle("Sound effects", kEffectsAt.y);
+    addRowTitle("Voice", kVoiceAt.y);
+    addRowTitle("Kiosk mode", kKioskAt.y);
 
     status_ = Label::createWithTTF("", kFont, 22, {480, 0}, TextHAlignment::Center);
     status_->setColor(kInk);
@@ -98,30 +108,32 @@ void GrownUpsLayer::addRowTitle(const char* text, float y) {
 
 void GrownUpsLayer::addControls() {
     AudioController* audio = AudioController::getInstance();
-    VolumeSlider* music = VolumeSlider::create(audio->getMusicVolume(), [](float value) {
-        AudioController::getInstance()->setMusicVolume(value);
-    });
-    music->setPosition(VisibleRect::getPosition(kControlX, kMusicRowY));
+    auto store = [] { AudioController::getInstance()->storeVolumes(); };
+    VolumeSlider* music = VolumeSlider::create(
+        audio->getMusicVolume(),
+        [](float value) { AudioController::getInstance()->previewMusicVolume(value); }, store);
+    music->setPosition(VisibleRect::getPosition(kMusicAt.x, kMusicAt.y));
     addChild(music, 2, kMusicTag);
-    VolumeSlider* effects = VolumeSlider::create(audio->getEffectsVolume(), [](float value) {
-        AudioController::getInstance()->setEffectsVolume(value);
-    });
-    effects->setPosition(VisibleRect::getPosition(kControlX, kEffectsRowY));
+    VolumeSlider* effects = VolumeSlider::create(
+        audio->getEffectsVolume(),
+        [](float value) { AudioController::getInstance()->previewEffectsVolume(value); }, store);
+    effects->setPosition(VisibleRect::getPosition(kEffectsAt.x, kEffectsAt.y));
     addChild(effects, 2, kEffectsTag);
-    VolumeSlider* voice = VolumeSlider::create(audio->getVoiceVolume(), [](float value) {
-        AudioController::getInstance()->setVoiceVolume(value);
-    });
-    voice->setPosition(VisibleRect::getPosition(kControlX, kVoiceRowY));
+    VolumeSlider* voice = VolumeSlider::create(
+        audio->getVoiceVolume(),
+        [](float value) { AudioController::getInstance()->previewVoiceVolume(value); }, store);
+    voice->setPosition(VisibleRect::getPosition(kVoiceAt.x, kVoiceAt.y));
     addChild(voice, 2, kVoiceTag);
 
-    addButton("grownups/switch_off.png", VisibleRect::getPosition(470, kKioskRowY), kKioskTag);
+    addButton("grownups/switch_off.png", VisibleRect::getPosition(kKioskAt.x, kKioskAt.y),
+              kKioskTag);
     showKioskSwitch();
     if (FavExport::kAvailable) {
-        addButton("grownups/button.png", VisibleRect::getPosition(320, 438), kExportTag,
-                  "Save all pictures");
+        addButton("grownups/button.png", VisibleRect::getPosition(kExportAt.x, kExportAt.y),
+                  kExportTag, "Save all pictures");
     }
-    addButton("grownups/button_danger.png", VisibleRect::getPosition(320, 350), kDeleteTag,
-              "Delete all pictures");
+    addButton("grownups/button_danger.png", VisibleRect::getPosition(kDeleteAt.x, kDeleteAt.y),
+              kDeleteTag, "Delete all pictures");
 
     Button* back =
         addButton("start/btn_last.png",
@@ -174,13 +186,37 @@ void GrownUpsLayer::showKioskSwitch() {
 }
 
 void GrownUpsLayer::exportAll() {
-    int copied = FavExport::exportAllFavorites();
-    std::string folder = FavExport::picturesFolder();
-    if (copied == 0)
-        showStatus("No pictures were saved.");
-    else
-        showStatus(std::to_string(copied) + (copied == 1 ? " picture" : " pictures") +
-                   " saved in " + folder);
+    SaveAllPictures* run = SaveAllPictures::getInstance();
+    if (run->isRunning())
+        return;
+    run->start();
+    saving_ = run->isRunning();
+    showStatus(run->notice());
+    showProgress();
+}
+
+void GrownUpsLayer::addProgressBar() {
+    progress_ = ColorLayer::create({222, 200, 186, 255}, kProgressWidth, kProgressHeight);
+    // Between the delete button and a line of status.
+    progress_->setPosition(VisibleRect::getPosition(320 - kProgressWidth / 2, 297));
+    progressFill_ = ColorLayer::create({236, 120, 150, 255}, 0, kProgressHeight);
+    progress_->addChild(progressFill_);
+    addChild(progress_, 1, kProgressTag);
+}
+
+// Every frame: the bar and the count while pictures are being saved, and the
+// notice of how many were saved once the run ends.
+void GrownUpsLayer::showProgress() {
+    SaveAllPictures* run = SaveAllPictures::getInstance();
+    bool running = run->isRunning();
+    progress_->setVisible(running);
+    if (running) {
+        float part = run->total() ? static_cast<float>(run->done()) / run->total() : 0;
+        progressFill_->setContentSize({kProgressWidth * part, kProgressHeight});
+    }
+    if (running || saving_)
+        showStatus(run->notice());
+    saving_ = running;
 }
 
 void GrownUpsLayer::askToDeleteAll() {

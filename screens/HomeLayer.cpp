@@ -102,7 +102,7 @@ void HomeLayer::initButton() {
 void HomeLayer::addGrownUpsButton() {
     Button* padlock = Button::create("grownups/btn_padlock.png");
     padlock->setFallbackSize({72, 72});  // still there if its picture is damaged
-    padlock->setPosition(VisibleRect::getPosition(585, 905));
+    padlock->setPosition(VisibleRect::getPosition(kGrownUpsAt.x, kGrownUpsAt.y));
     padlock->setOpacity(150);
     padlock->setTouchCallback([this](Ref* sender, TouchEventType type) {
         grownUpsTouched(static_cast<Button*>(sender), type);

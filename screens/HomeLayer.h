@@ -25,6 +25,7 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr engine::Vec2 kMoreGamesAt{526, 181};
     static constexpr engine::Vec2 kSoundSwitchAt{67, 896};
     static constexpr engine::Vec2 kFavoritesAt{110, 181.05f};
+    static constexpr engine::Vec2 kGrownUpsAt{585, 905};  // the padlock
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();

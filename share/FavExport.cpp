@@ -1,17 +1,20 @@
 #include "share/FavExport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
-#include "engine/base/Array.h"
 #include "engine/base/Log.h"
-#include "engine/base/String.h"
 #include "engine/storage/AtomicFile.h"
-#include "engine/storage/FileSystem.h"
-#include "share/FavManager.h"
 
 namespace fs = std::filesystem;
 
@@ -52,27 +55,54 @@ std::string today() {
     return date;
 }
 
-// Writes `bytes` as the first free "Cupcake Kitchen <date> <n>.png" in `folder`:
-// each name is taken whole or not at all, and one that exists (or that another
-// export takes first) is never replaced. Returns the new file's path, or "".
-std::string writeNewFile(const std::string& folder, const std::vector<char>& bytes) {
+// Copies the open file `source` as the first free "Cupcake Kitchen <date>
+// <n>.png" in `folder`: each name is taken whole or not at all, and one that
+// exists (or that another export takes first) is never replaced.
+FavExport::Copy copyAsNewFile(int source, const std::string& folder) {
+    using FavExport::Outcome;
     std::string stem = folder + "/Cupcake Kitchen " + today() + " ";
     for (int n = 1; n <= kMaxNumber; ++n) {
         std::string path = stem + std::to_string(n) + ".png";
         std::error_code error;
         if (fs::exists(fs::symlink_status(path, error)))
-            continue;  // skips taken names without writing; the write below still never replaces
-        std::string failure = engine::writeFileAtomically(path, bytes.data(), bytes.size(), 0644,
-                                                          engine::IfExists::Keep);
+            continue;  // skips taken names without writing; the copy below still never replaces
+        if (::lseek(source, 0, SEEK_SET) != 0)
+            return {Outcome::Failed, "", std::string("cannot read it again: ") + std::strerror(errno)};
+        std::string failure = engine::copyFileAtomically(source, path, FavExport::kMaxPictureBytes,
+                                                         0644, engine::IfExists::Keep);
         if (failure.empty())
-            return path;
-        if (failure != engine::kNameTaken) {
-            engine::log("FavExport: writing %s failed: %s", path.c_str(), failure.c_str());
-            return {};
-        }
+            return {Outcome::Saved, path, ""};
+        if (failure != engine::kNameTaken)
+            return {Outcome::Failed, "", "writing " + path + " failed: " + failure};
     }
-    engine::log("FavExport: no free name left in '%s'", folder.c_str());
-    return {};
+    return {Outcome::Failed, "", "no free name left in '" + folder + "'"};
+}
+
+// Opens `source` for copying: a regular file of the allowed size, never
+// through a link. -1 with `copy` telling why otherwise.
+int openPicture(const std::string& source, FavExport::Copy& copy) {
+    using FavExport::Outcome;
+    int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        bool link = errno == ELOOP;
+        copy = {Outcome::Refused, "",
+                link ? "is a link" : std::string("cannot be read: ") + std::strerror(errno)};
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        copy = {Outcome::Failed, "", std::string("cannot be read: ") + std::strerror(errno)};
+    else if (!S_ISREG(info.st_mode))
+        copy = {Outcome::Refused, "", "is not a regular file"};
+    else if (info.st_size == 0)
+        copy = {Outcome::Refused, "", "is empty"};
+    else if (static_cast<unsigned long long>(info.st_size) > FavExport::kMaxPictureBytes)
+        copy = {Outcome::Refused, "",
+                "is larger than " + std::to_string(FavExport::kMaxPictureBytes >> 20) + " MB"};
+    else
+        return fd;
+    ::close(fd);
+    return -1;
 }
 }  // namespace
 
@@ -86,36 +116,66 @@ std::string picturesFolder() {
     return folder.empty() ? home + "/Pictures" : folder;
 }
 
-std::string exportPicture(const std::string& source, const std::string& folder) {
-    std::ifstream in(source, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        engine::log("FavExport: cannot read %s", source.c_str());
-        return {};
-    }
-    if (folder.empty() || bytes.empty()) {
-        engine::log("FavExport: nothing to write from %s into '%s'", source.c_str(),
-                    folder.c_str());
-        return {};
-    }
+Copy copyPicture(const std::string& source, const std::string& folder) {
+    if (folder.empty())
+        return {Outcome::Failed, "", "there is no Pictures folder (no home)"};
+    Copy copy;
+    int fd = openPicture(source, copy);
+    if (fd < 0)
+        return copy;
     std::error_code error;
     fs::create_directories(folder, error);
-    return writeNewFile(folder, bytes);
+    copy = copyAsNewFile(fd, folder);
+    ::close(fd);
+    return copy;
 }
 
-int exportAllFavorites() {
-    FavManager* favorites = FavManager::getInstance();
-    favorites->getAllFavImage();
-    engine::Array* names = favorites->getFavArray();
-    std::string folder = picturesFolder();
-    const std::string& data = engine::FileSystem::getInstance().getWritablePath();
-    int copied = 0;
-    for (size_t i = 0; names && i < names->count(); ++i) {
-        auto* name = dynamic_cast<engine::String*>(names->objectAtIndex(i));
-        if (name && !exportPicture(data + name->value(), folder).empty())
-            ++copied;
+std::string exportPicture(const std::string& source, const std::string& folder) {
+    Copy copy = copyPicture(source, folder);
+    if (copy.outcome != Outcome::Saved)
+        engine::logWarning("FavExport: %s not saved: %s", source.c_str(), copy.why.c_str());
+    return copy.path;
+}
+
+bool isLeftoverName(const std::string& fileName) {
+    // "Cupcake Kitchen " yyyy "-" mm "-" dd " " n ".png.tmp-" XXXXXX, n of 1 to 4 digits.
+    size_t at = 0;
+    auto literal = [&](const char* text) {
+        size_t length = std::strlen(text);
+        bool found = fileName.compare(at, length, text) == 0;
+        at += found ? length : 0;
+        return found;
+    };
+    auto run = [&](size_t least, size_t most, int (*kind)(int)) {
+        size_t start = at;
+        while (at < fileName.size() && at - start < most &&
+               kind(static_cast<unsigned char>(fileName[at])))
+            ++at;
+        return at - start >= least;
+    };
+    return literal("Cupcake Kitchen ") && run(4, 4, isdigit) && literal("-") &&
+           run(2, 2, isdigit) && literal("-") && run(2, 2, isdigit) && literal(" ") &&
+           run(1, 4, isdigit) && literal(".png.tmp-") && run(6, 6, isalnum) &&
+           at == fileName.size();
+}
+
+int removeLeftovers(const std::string& folder) {
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int fd = ::dirfd(dir);
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        if (!isLeftoverName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
     }
-    return copied;
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace FavExport

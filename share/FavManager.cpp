@@ -72,7 +72,7 @@ std::vector<std::string> filesPresent() {
             names.push_back(entries->path().filename().string());
     }
     if (error)
-        engine::log("FavManager: cannot list the favorites: %s", error.message().c_str());
+        engine::logWarning("FavManager: cannot list the favorites: %s", error.message().c_str());
     return names;
 }
 
@@ -119,8 +119,8 @@ int FavManager::storedCounter() const {
         return 0;
     double value = settings()->getDoubleForKey(kFileNumber, std::nan(""));
     if (std::isnan(value) || value < 0 || value > INT_MAX || value != std::trunc(value)) {
-        engine::log("FavManager: \"%s\" is damaged; numbering from the pictures present",
-                    kFileNumber);
+        engine::logWarning("FavManager: \"%s\" is damaged; numbering from the pictures present",
+                           kFileNumber);
         return 0;
     }
     return static_cast<int>(value);
@@ -150,7 +150,7 @@ void FavManager::addFavImage(engine::RenderTarget* target, AddCallback done) {
     std::optional<int> number = nextNumber();
     if (!target || !number) {
         if (!number)
-            engine::log("FavManager: no favorite number left");
+            engine::logWarning("FavManager: no favorite number left");
         if (done)
             done(false);
         return;
@@ -181,7 +181,8 @@ bool FavManager::setAside(const std::string& name) {
     std::error_code error;
     std::filesystem::rename(writablePath(name), writablePath(name + kSetAsideSuffix), error);
     if (error)
-        engine::log("FavManager: cannot delete %s: %s", name.c_str(), error.message().c_str());
+        engine::logWarning("FavManager: cannot delete %s: %s", name.c_str(),
+                           error.message().c_str());
     return !error;
 }
 
@@ -190,12 +191,14 @@ bool FavManager::bringBack(const std::string& name) {
         return false;
     std::error_code error;
     if (std::filesystem::exists(writablePath(name), error) || error) {
-        engine::log("FavManager: %s is taken; the deleted picture stays deleted", name.c_str());
+        engine::logWarning("FavManager: %s is taken; the deleted picture stays deleted",
+                           name.c_str());
         return false;
     }
     std::filesystem::rename(writablePath(name + kSetAsideSuffix), writablePath(name), error);
     if (error)
-        engine::log("FavManager: cannot bring back %s: %s", name.c_str(), error.message().c_str());
+        engine::logWarning("FavManager: cannot bring back %s: %s", name.c_str(),
+                           error.message().c_str());
     return !error;
 }
 
@@ -205,6 +208,7 @@ void FavManager::removeSetAside() {
             continue;
         std::error_code error;
         if (!std::filesystem::remove(writablePath(name), error) && error)
-            engine::log("FavManager: cannot remove %s: %s", name.c_str(), error.message().c_str());
+            engine::logWarning("FavManager: cannot remove %s: %s", name.c_str(),
+                               error.message().c_str());
     }
 }

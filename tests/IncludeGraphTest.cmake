@@ -14,7 +14,8 @@ set(expected
   "screens/Game.cpp: .*: may not include the engine's internals or backends"
   "flow/Bad.cpp: .*: flow may not include autoplay"
   "host/Host.cpp: .*sdl/SdlImageEncoder.h\": may not include the engine's internals or backends"
-  "host/Host.cpp: .*: host may not include web \\(not below it\\)")
+  "host/Host.cpp: .*: host may not include web \\(not below it\\)"
+  "examples/Game.cpp: .*: examples may not include core \\(not below it\\)")
 list(LENGTH expected count)
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${ROOT} -P ${CHECK}

@@ -14,10 +14,11 @@ constexpr float kEndMargin = 24;  // the knob's centre stops this far inside the
 constexpr float kTouchSlack = 24;  // a touch this far above or below the groove still counts
 }  // namespace
 
-VolumeSlider* VolumeSlider::create(float value, Changed changed) {
+VolumeSlider* VolumeSlider::create(float value, Changed changed, Released released) {
     auto* slider = new VolumeSlider();
     slider->value_ = std::clamp(value, 0.f, 1.f);
     slider->changed_ = std::move(changed);
+    slider->released_ = std::move(released);
     slider->autorelease();
     return slider->init() ? slider : nullptr;
 }
@@ -39,7 +40,11 @@ bool VolumeSlider::init() {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](Touch* touch, Event*) { follow(touch); };
-    listener->onTouchEnded = [this](Touch* touch, Event*) { follow(touch); };
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        follow(touch);
+        release();
+    };
+    listener->onTouchCancelled = [this](Touch*, Event*) { release(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
     return true;
@@ -67,6 +72,11 @@ bool VolumeSlider::onTouchBegan(Touch* touch) {
     if (inside)
         follow(touch);
     return inside;
+}
+
+void VolumeSlider::release() {
+    if (released_)
+        released_();
 }
 
 void VolumeSlider::follow(Touch* touch) {

@@ -6,7 +6,9 @@
 Prints "serving http://127.0.0.1:PORT/" once it listens. Every answer says
 "no-cache", so a rebuilt game is fetched again (the browser still revalidates
 cheaply), and .wasm goes out as application/wasm, which streaming compilation
-needs.
+needs. No other site may show the page in a frame of its own: every answer
+sends "Content-Security-Policy: frame-ancestors 'none'" (and the older
+"X-Frame-Options: DENY"), which a <meta> tag in the page cannot set.
 """
 import functools
 import http.server
@@ -24,6 +26,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("Content-Security-Policy", "frame-ancestors 'none'")
+        self.send_header("X-Frame-Options", "DENY")
+        self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
 
     def log_message(self, format, *args):

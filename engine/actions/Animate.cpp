@@ -26,7 +26,7 @@ void Animation::addSpriteFrameWithFile(const std::string& name) {
     if (SpriteFrame* frame = SpriteFrame::create(name)) {
         frames_.pushBack(frame);
     } else {
-        log("Animation: frame %s skipped", name.c_str());
+        logWarning("Animation: frame %s skipped", name.c_str());
     }
 }
 

@@ -26,7 +26,7 @@ void AudioEngine::open(Output output) {
         std::string error;
         backend_ = detail::SdlAudioBackend::open(error);
         if (!backend_)
-            log("AudioEngine: no audio device (%s); sound is silent", error.c_str());
+            logWarning("AudioEngine: no audio device (%s); sound is silent", error.c_str());
     }
     if (!backend_)
         backend_ = std::make_unique<detail::NullAudioBackend>();
@@ -52,7 +52,7 @@ detail::AudioBackend& AudioEngine::output() {
 std::string AudioEngine::pathFor(const std::string& name, const char* what) const {
     std::string path = FileSystem::getInstance().fullPathForFilename(name);
     if (path.empty())
-        log("AudioEngine: %s file %s not found", what, name.c_str());
+        logWarning("AudioEngine: %s file %s not found", what, name.c_str());
     return path;
 }
 

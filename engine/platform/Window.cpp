@@ -43,7 +43,7 @@ bool initVideo(bool headless) {
     if (headless)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("Window: cannot start SDL video: %s", SDL_GetError());
+        logError("Window: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -123,13 +123,13 @@ Window* Window::create(const std::string& title, int width, int height,
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdl) {
-        log("Window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        logError("Window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return nullptr;
     }
     if (!sharedContext) {
         sharedContext = SDL_GL_CreateContext(sdl);
         if (!sharedContext) {
-            log("Window: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
+            logError("Window: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
             SDL_DestroyWindow(sdl);
             return nullptr;
         }
@@ -165,7 +165,7 @@ void Window::setFullscreen(bool fullscreen) {
 bool Window::setIcon(const std::string& pngPath) {
     SDL_Surface* icon = IMG_Load(pngPath.c_str());
     if (!icon) {
-        log("Window: cannot read the icon %s: %s", pngPath.c_str(), IMG_GetError());
+        logWarning("Window: cannot read the icon %s: %s", pngPath.c_str(), IMG_GetError());
         return false;
     }
     SDL_SetWindowIcon(window_, icon);
@@ -199,7 +199,7 @@ bool Window::saveScreenshot(const std::string& path) const {
         pixels[i] = 255;
     std::string error = writePngFile(path, pixels, width, height, 0644);
     if (!error.empty())
-        log("Window: cannot write the screenshot %s (%s)", path.c_str(), error.c_str());
+        logWarning("Window: cannot write the screenshot %s (%s)", path.c_str(), error.c_str());
     return error.empty();
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 unsigned checkGLError(const char* file, const char* operation, int line) {
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)
-        log("OpenGL error 0x%04X in %s %s %d\n", error, file, operation, line);
+        logError("OpenGL error 0x%04X in %s %s %d\n", error, file, operation, line);
     return error;
 }
 

@@ -79,8 +79,9 @@ GLuint compile(GLenum type, const std::string& source, const std::string& key) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        log("ShaderProgram %s: %s shader does not compile: %s", key.c_str(),
-            type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, false).c_str());
+        logWarning("ShaderProgram %s: %s shader does not compile: %s", key.c_str(),
+                   type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                   infoLog(shader, false).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -131,7 +132,8 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource,
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        log("ShaderProgram %s: does not link: %s", key.c_str(), infoLog(program, true).c_str());
+        logWarning("ShaderProgram %s: does not link: %s", key.c_str(),
+                   infoLog(program, true).c_str());
         glDeleteProgram(program);
         return nullptr;
     }

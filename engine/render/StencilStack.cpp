@@ -53,8 +53,8 @@ void beginStencil(Renderer* renderer, bool inverted, const std::optional<Rect>& 
     OpenLevel open;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     if (level > FramebufferStack::kMaxStencilDepth) {
-        log("Clipping: more than %d nested levels; this one clips by the outer ones only",
-            FramebufferStack::kMaxStencilDepth);
+        logWarning("Clipping: more than %d nested levels; this one clips by the outer ones only",
+                   FramebufferStack::kMaxStencilDepth);
         FramebufferStack::applyStencilTest(surface);
         openLevels().push_back(open);
         return;

@@ -21,7 +21,7 @@ Texture::~Texture() {
 Texture* Texture::createWithImageFile(const std::string& fullPath) {
     DecodedImage image = decodeImageFile(fullPath, imageLimits());
     if (!image.ok()) {
-        log("Texture: cannot decode %s: %s", fullPath.c_str(), image.error.c_str());
+        logWarning("Texture: cannot decode %s: %s", fullPath.c_str(), image.error.c_str());
         return nullptr;
     }
     return createWithDecodedImage(image, fullPath);

@@ -22,7 +22,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     std::string path = FileSystem::getInstance().fullPathForFilename(name);
     if (path.empty()) {
-        log("TextureCache: picture %s not found", name.c_str());
+        logWarning("TextureCache: picture %s not found", name.c_str());
         return nullptr;
     }
     auto it = textures_.find(path);
@@ -80,7 +80,7 @@ void TextureCache::removeTexture(Texture* texture) {
 void TextureCache::addImageAsync(const std::string& name, TextureCallback done) {
     std::string path = name.empty() ? "" : FileSystem::getInstance().fullPathForFilename(name);
     if (path.empty()) {
-        log("TextureCache: picture %s not found", name.c_str());
+        logWarning("TextureCache: picture %s not found", name.c_str());
         done(nullptr);
         return;
     }
@@ -132,7 +132,7 @@ void TextureCache::finishDecode(const std::string& path, const DecodedImage& ima
         if (texture)
             textures_[path] = texture;
     } else {
-        log("Texture: cannot decode %s: %s", path.c_str(), image.error.c_str());
+        logWarning("Texture: cannot decode %s: %s", path.c_str(), image.error.c_str());
     }
     for (TextureCallback& callback : callbacks)
         callback(texture);

@@ -19,7 +19,8 @@ bool Armature::initWithName(const std::string& name) {
     player_ = std::make_unique<ArmaturePlayer>(this);
     definition_ = ArmatureLibrary::getInstance()->getArmature(name);
     if (!definition_) {
-        log("Armature: no armature named %s is registered; the armature is empty", name.c_str());
+        logWarning("Armature: no armature named %s is registered; the armature is empty",
+                   name.c_str());
     } else {
         for (const BoneDefinition& bone : definition_->bones) {
             ArmatureBone* node = ArmatureBone::create(bone);

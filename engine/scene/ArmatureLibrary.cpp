@@ -15,7 +15,7 @@ bool ArmatureLibrary::addArmatureFileInfo(const std::string& file) {
         return true;
     std::optional<std::string> text = FileSystem::getInstance().readFile(file);
     if (!text) {
-        log("ArmatureLibrary: armature file %s not found", file.c_str());
+        logWarning("ArmatureLibrary: armature file %s not found", file.c_str());
         return false;
     }
     return registerArmatures(*text, file, &files_[file]);
@@ -30,7 +30,8 @@ bool ArmatureLibrary::registerArmatures(std::string_view text, const std::string
     std::string error;
     auto armatures = parseArmatureFile(text, error);
     if (!armatures) {
-        log("ArmatureLibrary: %s is not an armature file (%s)", source.c_str(), error.c_str());
+        logWarning("ArmatureLibrary: %s is not an armature file (%s)", source.c_str(),
+                   error.c_str());
         if (names)
             files_.erase(source);
         return false;

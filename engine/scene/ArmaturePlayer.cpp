@@ -33,7 +33,7 @@ const std::string& ArmaturePlayer::getCurrentMovementName() const {
 
 void ArmaturePlayer::play(int index, float blendDuration, int loop) {
     if (index < 0 || index >= getMovementCount()) {
-        log("Armature %s: no movement %d", armature_->getArmatureName().c_str(), index);
+        logWarning("Armature %s: no movement %d", armature_->getArmatureName().c_str(), index);
         return;
     }
     if (blendDuration < 0)
@@ -59,8 +59,8 @@ void ArmaturePlayer::playByName(const std::string& name, float blendDuration, in
     const ArmatureDefinition* definition = armature_->getDefinition();
     int index = definition ? definition->movementIndex(name) : -1;
     if (index < 0) {
-        log("Armature %s: no movement named %s", armature_->getArmatureName().c_str(),
-            name.c_str());
+        logWarning("Armature %s: no movement named %s", armature_->getArmatureName().c_str(),
+                   name.c_str());
         return;
     }
     play(index, blendDuration, loop);

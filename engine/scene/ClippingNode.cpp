@@ -72,7 +72,8 @@ void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_.get())
         return;
     if (stencil && stencil->getParent())
-        log("ClippingNode: the stencil has a parent; it is drawn here but staged by its parent");
+        logWarning(
+            "ClippingNode: the stencil has a parent; it is drawn here but staged by its parent");
     if (isRunning() && ownsStencilStage()) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();

@@ -17,13 +17,14 @@ namespace {
 detail::FontFace* openFont(const std::string& fontFile, int pixelSize) {
     std::string path = FileSystem::getInstance().fullPathForFilename(fontFile);
     if (path.empty()) {
-        log("Label: font file %s not found; the label is empty", fontFile.c_str());
+        logWarning("Label: font file %s not found; the label is empty", fontFile.c_str());
         return nullptr;
     }
     std::string error;
     detail::FontFace* font = detail::fontRasterizer().openFont(path, pixelSize, error);
     if (!font)
-        log("Label: cannot open font %s: %s; the label is empty", path.c_str(), error.c_str());
+        logWarning("Label: cannot open font %s: %s; the label is empty", path.c_str(),
+                   error.c_str());
     return font;
 }
 
@@ -64,8 +65,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     if (pixelSize > 0) {
         font_ = openFont(fontFile, pixelSize);
     } else {
-        log("Label: font size %g is not positive; the label is empty",
-            static_cast<double>(fontSize));
+        logWarning("Label: font size %g is not positive; the label is empty",
+                   static_cast<double>(fontSize));
     }
     render();
     return true;
@@ -107,7 +108,7 @@ void Label::render() {
     detail::TextImage text;
     std::string error;
     if (!detail::fontRasterizer().renderText(font_, text_, wrapWidth, hAlignment_, text, error)) {
-        log("Label: cannot render \"%s\": %s", text_.c_str(), error.c_str());
+        logWarning("Label: cannot render \"%s\": %s", text_.c_str(), error.c_str());
         showNothing();
         return;
     }

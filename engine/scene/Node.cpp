@@ -37,11 +37,11 @@ bool Node::init() {
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child) {
-        log("Node::addChild: null child");
+        logWarning("Node::addChild: null child");
         return;
     }
     if (child->parent_) {
-        log("Node::addChild: the child already has a parent");
+        logWarning("Node::addChild: the child already has a parent");
         return;
     }
     child->parent_ = this;

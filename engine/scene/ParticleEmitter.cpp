@@ -67,7 +67,7 @@ ParticleEmitter* ParticleEmitter::createWithDictionary(Dictionary* description,
     auto* emitter = new ParticleEmitter();
     if (!description || !emitter->initWithDictionary(description, folder)) {
         if (!description)
-            log("ParticleEmitter: no description");
+            logWarning("ParticleEmitter: no description");
         emitter->release();
         return nullptr;
     }
@@ -91,7 +91,7 @@ bool ParticleEmitter::initWithDictionary(Dictionary* description, const std::str
 bool ParticleEmitter::readConfig(Dictionary* d) {
     double max = d->numberForKey("maxParticles", 0);
     if (!(max >= 1 && max <= kMaxParticles)) {
-        log("ParticleEmitter: maxParticles must be 1..%d (got %g)", kMaxParticles, max);
+        logWarning("ParticleEmitter: maxParticles must be 1..%d (got %g)", kMaxParticles, max);
         return false;
     }
     Config& c = config_;
@@ -133,7 +133,7 @@ bool ParticleEmitter::readConfig(Dictionary* d) {
     int src = static_cast<int>(number(d, "blendFuncSource", BlendFunc::SRC_ALPHA));
     int dst = static_cast<int>(number(d, "blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA));
     if (!isBlendFactor(src) || !isBlendFactor(dst)) {
-        log("ParticleEmitter: unknown blend factors %d, %d; using the default", src, dst);
+        logWarning("ParticleEmitter: unknown blend factors %d, %d; using the default", src, dst);
         src = BlendFunc::SRC_ALPHA, dst = BlendFunc::ONE_MINUS_SRC_ALPHA;
     }
     // Textures hold premultiplied colour: "times source alpha" is already done.
@@ -155,8 +155,8 @@ void ParticleEmitter::loadTexture(Dictionary* description, const std::string& fo
     }
     Texture* texture = path.empty() ? nullptr : Stage::current().textureCache()->addImage(path);
     if (!texture) {
-        log("ParticleEmitter: texture %s not found; particles are plain squares",
-            name ? name->c_str() : "(none)");
+        logWarning("ParticleEmitter: texture %s not found; particles are plain squares",
+                   name ? name->c_str() : "(none)");
     }
     setTexture(texture);
 }

@@ -41,7 +41,7 @@ bool RenderTarget::initWithSize(int width, int height) {
         return false;
     int limit = Framebuffer::maxSide();
     if (width <= 0 || height <= 0 || width > limit || height > limit) {
-        log("RenderTarget: cannot make a %dx%d canvas (sizes 1..%d)", width, height, limit);
+        logWarning("RenderTarget: cannot make a %dx%d canvas (sizes 1..%d)", width, height, limit);
         return false;
     }
     width_ = width;
@@ -65,7 +65,7 @@ bool RenderTarget::makeFramebuffer() {
     std::string error;
     framebuffer_ = Framebuffer::create(*texture_, error);
     if (!framebuffer_)
-        log("RenderTarget: %s", error.c_str());
+        logWarning("RenderTarget: %s", error.c_str());
     return framebuffer_ != nullptr;
 }
 
@@ -73,7 +73,7 @@ bool RenderTarget::makeFramebuffer() {
 
 void RenderTarget::begin() {
     if (drawing_) {
-        log("RenderTarget: begin() while already drawing into this canvas");
+        logWarning("RenderTarget: begin() while already drawing into this canvas");
         return;
     }
     drawing_ = true;
@@ -94,7 +94,7 @@ void RenderTarget::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTarget::end() {
     if (!drawing_) {
-        log("RenderTarget: end() without begin()");
+        logWarning("RenderTarget: end() without begin()");
         return;
     }
     drawing_ = false;
@@ -177,7 +177,8 @@ void RenderTarget::savePixels(const std::string& path, SaveCallback done) {
         [job, done] {
             bool ok = job->error.empty();
             if (!ok)
-                log("RenderTarget: cannot save %s (%s)", job->path.c_str(), job->error.c_str());
+                logWarning("RenderTarget: cannot save %s (%s)", job->path.c_str(),
+                           job->error.c_str());
             if (done)
                 done(ok, job->path);
         });

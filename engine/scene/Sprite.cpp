@@ -36,7 +36,7 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
-        log("Sprite: no sprite frame; the sprite is empty");
+        logWarning("Sprite: no sprite frame; the sprite is empty");
         return create();
     }
     return createWithTexture(frame->getTexture(), frame->getRect());

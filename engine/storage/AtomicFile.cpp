@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -70,6 +72,40 @@ int moveIntoPlace(const std::string& from, const std::string& to, IfExists ifExi
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Writes the file's contents into the open temporary file; "" or the failure.
+using Contents = std::function<std::string(int fd)>;
+
+std::string writeContentsAtomically(const std::string& path, const Contents& contents,
+                                    mode_t mode, IfExists ifExists) {
+    std::string temporary = path + kTemporaryMark + "XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
+    if (fd < 0)
+        return failure("create the temporary file", errno);
+
+    std::string problem;
+    if (mode != 0600 && ::fchmod(fd, mode) != 0)
+        problem = failure("set its mode", errno);
+    else
+        problem = contents(fd);
+    if (problem.empty() && ::fsync(fd) != 0)
+        problem = failure("flush", errno);
+    if (::close(fd) != 0 && problem.empty())
+        problem = failure("close", errno);
+    int error = 0;
+    if (problem.empty()) {
+        error = moveIntoPlace(temporary, path, ifExists);
+        if (error)
+            problem = failure("rename", error);
+    }
+    if (!problem.empty()) {
+        ::unlink(temporary.c_str());
+        bool taken = ifExists == IfExists::Keep && error == EEXIST;
+        return taken ? kNameTaken : problem;
+    }
+    syncFolder(folderOf(path));
+    return "";
+}
+
 }  // namespace
 
 int moveByLink(const std::string& from, const std::string& to) {
@@ -82,34 +118,38 @@ int moveByLink(const std::string& from, const std::string& to) {
 
 std::string writeFileAtomically(const std::string& path, const void* bytes, size_t size,
                                 mode_t mode, IfExists ifExists) {
-    std::string temporary = path + kTemporaryMark + "XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
-    if (fd < 0)
-        return failure("create the temporary file", errno);
+    return writeContentsAtomically(
+        path,
+        [&](int fd) {
+            bool written = writeAll(fd, static_cast<const unsigned char*>(bytes), size);
+            return written ? "" : failure("write", errno);
+        },
+        mode, ifExists);
+}
 
-    const char* step = nullptr;
-    if (mode != 0600 && ::fchmod(fd, mode) != 0)
-        step = "set its mode";
-    else if (!writeAll(fd, static_cast<const unsigned char*>(bytes), size))
-        step = "write";
-    else if (::fsync(fd) != 0)
-        step = "flush";
-    int error = errno;
-    if (::close(fd) != 0 && !step) {
-        step = "close";
-        error = errno;
-    }
-    if (!step) {
-        error = moveIntoPlace(temporary, path, ifExists);
-        step = error ? "rename" : nullptr;
-    }
-    if (step) {
-        ::unlink(temporary.c_str());
-        bool taken = ifExists == IfExists::Keep && error == EEXIST;
-        return taken ? kNameTaken : failure(step, error);
-    }
-    syncFolder(folderOf(path));
-    return "";
+std::string copyFileAtomically(int source, const std::string& path, size_t maxBytes,
+                               mode_t mode, IfExists ifExists) {
+    return writeContentsAtomically(
+        path,
+        [&](int fd) -> std::string {
+            std::vector<unsigned char> chunk(kCopyChunk);
+            size_t copied = 0;
+            while (true) {
+                ssize_t n = ::read(source, chunk.data(), chunk.size());
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return failure("read", errno);
+                if (n == 0)
+                    return "";
+                copied += static_cast<size_t>(n);
+                if (copied > maxBytes)
+                    return failure("read", EFBIG);
+                if (!writeAll(fd, chunk.data(), static_cast<size_t>(n)))
+                    return failure("write", errno);
+            }
+        },
+        mode, ifExists);
 }
 
 bool isLeftoverTemporaryFile(const std::string& fileName) {

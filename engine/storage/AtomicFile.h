@@ -35,6 +35,16 @@ inline constexpr const char* kNameTaken = "name taken: something already has tha
 std::string writeFileAtomically(const std::string& path, const void* bytes, size_t size,
                                 mode_t mode = 0600, IfExists ifExists = IfExists::Replace);
 
+// Copies the rest of the open file `source` (from where it stands to its end)
+// into `path` the way writeFileAtomically writes bytes: whole or not at all,
+// read and written kCopyChunk bytes at a time, so a file of any size costs no
+// more memory than that. Stops with "read: File too large" once more than
+// `maxBytes` came (a file that grows while it is copied). Returns "" or the
+// step that failed; `source` is left open.
+inline constexpr size_t kCopyChunk = 64 * 1024;
+std::string copyFileAtomically(int source, const std::string& path, size_t maxBytes,
+                               mode_t mode = 0600, IfExists ifExists = IfExists::Replace);
+
 // Moves the file `from` to the free name `to` by a hard link and the removal
 // of `from`: the IfExists::Keep move where the file system cannot rename
 // without replacing. 0 on success, else the errno (EEXIST: `to` is taken, and

@@ -128,13 +128,13 @@ void FileSystem::setWritablePath(const std::string& folder) {
     }
     writablePath_ = withSlash(normalizePath(path));
     if (!makeFolders(writablePath_, 0700)) {
-        log("FileSystem: cannot create the writable directory %s: %s", writablePath_.c_str(),
-            std::strerror(errno));
+        logWarning("FileSystem: cannot create the writable directory %s: %s", writablePath_.c_str(),
+                   std::strerror(errno));
         return;
     }
     if (int removed = removeLeftoverTemporaryFiles(writablePath_)) {
-        log("FileSystem: removed %d temporary file(s) of interrupted saves from %s", removed,
-            writablePath_.c_str());
+        logInfo("FileSystem: removed %d temporary file(s) of interrupted saves from %s", removed,
+                writablePath_.c_str());
     }
 }
 
@@ -163,14 +163,14 @@ std::string FileSystem::fullPathForFilename(const std::string& name) const {
     if (name[0] == '/') {
         std::string path = normalizePath(name);
         if (!isAllowedAbsolute(path)) {
-            log("FileSystem: refused %s (outside the game's folders)", name.c_str());
+            logWarning("FileSystem: refused %s (outside the game's folders)", name.c_str());
             return "";
         }
         return isRegularFile(path) ? path : "";
     }
     std::string relative = normalizePath(name);
     if (relative.empty()) {
-        log("FileSystem: refused %s (leaves the asset folder)", name.c_str());
+        logWarning("FileSystem: refused %s (leaves the asset folder)", name.c_str());
         return "";
     }
     for (const std::string& search : searchPaths_) {
@@ -204,7 +204,8 @@ std::optional<std::string> FileSystem::readFile(const std::string& name) const {
 bool FileSystem::removeFile(const std::string& path) {
     std::string normal = normalizePath(path);
     if (!isInside(normal, getWritablePath())) {
-        log("FileSystem: refused to remove %s (outside the writable directory)", path.c_str());
+        logWarning("FileSystem: refused to remove %s (outside the writable directory)",
+                   path.c_str());
         return false;
     }
     return ::unlink(normal.c_str()) == 0;
@@ -216,7 +217,7 @@ std::string FileSystem::writablePathFor(const std::string& name) {
         return "";
     std::string path = name[0] == '/' ? normalizePath(name) : normalizePath(folder + name);
     if (!isInside(path, folder)) {
-        log("FileSystem: refused %s (outside the writable directory)", name.c_str());
+        logWarning("FileSystem: refused %s (outside the writable directory)", name.c_str());
         return "";
     }
     return path;

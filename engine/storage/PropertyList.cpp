@@ -238,25 +238,26 @@ pugi::xml_node rootValue(const pugi::xml_document& document) {
 
 Ref* PropertyList::valueFromString(std::string_view text, const std::string& source) {
     if (text.substr(0, 6) == "bplist") {
-        log("PropertyList: %s is a binary property list, which is not supported", source.c_str());
+        logWarning("PropertyList: %s is a binary property list, which is not supported",
+                   source.c_str());
         return nullptr;
     }
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), kParseOptions);
     if (!parsed) {
-        log("PropertyList: %s is not valid XML (%s at offset %td)", source.c_str(),
-            parsed.description(), parsed.offset);
+        logWarning("PropertyList: %s is not valid XML (%s at offset %td)", source.c_str(),
+                   parsed.description(), parsed.offset);
         return nullptr;
     }
     pugi::xml_node root = rootValue(document);
     if (!root) {
-        log("PropertyList: %s holds no value", source.c_str());
+        logWarning("PropertyList: %s holds no value", source.c_str());
         return nullptr;
     }
     Reader reader;
     Ref* value = reader.value(root, 1);
     if (!value)
-        log("PropertyList: %s is malformed: %s", source.c_str(), reader.error().c_str());
+        logWarning("PropertyList: %s is malformed: %s", source.c_str(), reader.error().c_str());
     return value;
 }
 
@@ -264,7 +265,7 @@ Dictionary* PropertyList::dictionaryFromString(std::string_view text) {
     Ref* value = valueFromString(text);
     auto* dictionary = dynamic_cast<Dictionary*>(value);
     if (value && !dictionary)
-        log("PropertyList: <string> does not hold a dict");
+        logWarning("PropertyList: <string> does not hold a dict");
     return dictionary;
 }
 
@@ -272,14 +273,14 @@ Array* PropertyList::arrayFromString(std::string_view text) {
     Ref* value = valueFromString(text);
     auto* array = dynamic_cast<Array*>(value);
     if (value && !array)
-        log("PropertyList: <string> does not hold an array");
+        logWarning("PropertyList: <string> does not hold an array");
     return array;
 }
 
 Ref* PropertyList::valueFromFile(const std::string& name) {
     std::optional<std::string> text = FileSystem::getInstance().readFile(name);
     if (!text) {
-        log("PropertyList: cannot read %s", name.c_str());
+        logWarning("PropertyList: cannot read %s", name.c_str());
         return nullptr;
     }
     return valueFromString(*text, name);
@@ -289,7 +290,7 @@ Dictionary* PropertyList::dictionaryFromFile(const std::string& name) {
     Ref* value = valueFromFile(name);
     auto* dictionary = dynamic_cast<Dictionary*>(value);
     if (value && !dictionary)
-        log("PropertyList: %s does not hold a dict", name.c_str());
+        logWarning("PropertyList: %s does not hold a dict", name.c_str());
     return dictionary;
 }
 
@@ -297,7 +298,7 @@ Array* PropertyList::arrayFromFile(const std::string& name) {
     Ref* value = valueFromFile(name);
     auto* array = dynamic_cast<Array*>(value);
     if (value && !array)
-        log("PropertyList: %s does not hold an array", name.c_str());
+        logWarning("PropertyList: %s does not hold an array", name.c_str());
     return array;
 }
 

@@ -113,7 +113,7 @@ const char* kindName(Settings::Kind kind) {
 bool holdsKind(const nlohmann::json& value, Settings::Kind kind) {
     switch (kind) {
         case Settings::Kind::Bool:
-            return value.is_boolean() || value.is_number();
+            return value.is_boolean() || (value.is_number() && (value == 0 || value == 1));
         case Settings::Kind::Number:
             return value.is_number();
         case Settings::Kind::String:
@@ -204,16 +204,16 @@ void Settings::keepAside(const std::string& reason) {
         if (pathExists(aside))
             continue;
         if (::rename(path_.c_str(), aside.c_str()) == 0) {
-            log("Settings: %s %s; kept it as %s and started empty", path_.c_str(), reason.c_str(),
-                aside.c_str());
+            logWarning("Settings: %s %s; kept it as %s and started empty", path_.c_str(),
+                       reason.c_str(), aside.c_str());
         } else {
-            log("Settings: %s %s and cannot be moved aside (%s); started empty", path_.c_str(),
-                reason.c_str(), std::strerror(errno));
+            logWarning("Settings: %s %s and cannot be moved aside (%s); started empty",
+                       path_.c_str(), reason.c_str(), std::strerror(errno));
         }
         return;
     }
-    log("Settings: %s %s; too many old copies to keep it aside; started empty", path_.c_str(),
-        reason.c_str());
+    logWarning("Settings: %s %s; too many old copies to keep it aside; started empty",
+               path_.c_str(), reason.c_str());
 }
 
 void Settings::save() const {
@@ -222,7 +222,7 @@ void Settings::save() const {
         values_->object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error = writeFileAtomically(path_, text.data(), text.size());
     if (!error.empty())
-        log("Settings: cannot write %s (%s)", path_.c_str(), error.c_str());
+        logWarning("Settings: cannot write %s (%s)", path_.c_str(), error.c_str());
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -284,7 +284,7 @@ void Settings::setDoubleForKey(const std::string& key, double value) {
     if (std::isfinite(value)) {
         values_->object[key] = value;
     } else {
-        log("Settings: %s cannot hold a non-finite number; removed it", key.c_str());
+        logWarning("Settings: %s cannot hold a non-finite number; removed it", key.c_str());
         values_->object.erase(key);
     }
     save();

@@ -37,7 +37,8 @@ class Settings {
     // The largest settings file read, in bytes (the game's takes about a hundred).
     static constexpr size_t kMaxFileSize = 64 * 1024;
 
-    // What a key may hold. Bool keys also take numbers, as getBoolForKey reads them.
+    // What a key may hold. Bool keys also take the numbers 0 and 1 (false and
+    // true, as getBoolForKey reads them); any other number there is damage.
     enum class Kind { Bool, Number, String };
 
     // The game's store: "settings.json" in `FileSystem::getWritablePath()`.

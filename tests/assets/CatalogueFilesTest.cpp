@@ -52,20 +52,36 @@ std::string highlighted(const std::string& name) {
     return name.substr(0, name.find('.')) + "_h.png";
 }
 
-const std::vector<std::string> kTypes = {"frosting", "icings",      "sprinkles",
-                                         "specialty", "backgrounds", "pen"};
+// A decoration type as the built catalogue describes it.
+struct Type {
+    std::string name, placement, iconKey;
+};
+
+std::vector<Type> catalogueTypes() {
+    PlistValue root = readBuiltPlist("MakeTypesConfig.plist");
+    const PlistValue* types = root.get("ALLTypes");
+    std::vector<Type> found;
+    for (const PlistValue& type : types ? types->items : std::vector<PlistValue>{}) {
+        std::string iconKey = text(type.get("IconKey"));
+        found.push_back({text(type.get("TypeName")), text(type.get("Placement")),
+                         iconKey.empty() ? "IconName" : iconKey});
+    }
+    return found;
+}
 const std::vector<std::string> kFlavors(flavors::kNames, flavors::kNames + flavors::kCount);
 
 TEST(CatalogueFilesTest, TypesComeInOrderWithBothIconLooks) {
+    const std::vector<Type> types = catalogueTypes();
+    ASSERT_GE(types.size(), 5u);
+    EXPECT_EQ(types.front().name, "frosting");  // the first the strip offers: paint first
+    const std::set<std::string> placements = {"background", "coat", "kept", "bitten", "pen", ""};
     PlistValue root = readBuiltPlist("MakeTypesConfig.plist");
-    const PlistValue* types = root.get("ALLTypes");
-    ASSERT_NE(types, nullptr);
-    ASSERT_EQ(types->items.size(), kTypes.size());
-    for (size_t i = 0; i < kTypes.size(); ++i) {
-        const PlistValue& type = types->items[i];
-        EXPECT_EQ(text(type.get("TypeName")), kTypes[i]);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const PlistValue& type = root.get("ALLTypes")->items[i];
+        EXPECT_FALSE(types[i].name.empty()) << "type " << i << " has no name";
+        EXPECT_TRUE(placements.count(types[i].placement)) << types[i].placement;
         std::string icon = text(type.get("IconImageName"));
-        ASSERT_FALSE(icon.empty()) << kTypes[i];
+        ASSERT_FALSE(icon.empty()) << types[i].name;
         for (const std::string& name : {icon, highlighted(icon)}) {
             PixelSize size = sizeOf(name);
             EXPECT_LE(size.width, 150) << name << " is wider than its 152-unit cell";
@@ -76,13 +92,14 @@ TEST(CatalogueFilesTest, TypesComeInOrderWithBothIconLooks) {
 
 TEST(CatalogueFilesTest, EveryUnitHasItsIconAndPicture) {
     PlistValue root = readBuiltPlist("Make12UnitsConfig.plist");
-    for (const std::string& type : kTypes) {
+    for (const Type& catalogued : catalogueTypes()) {
+        const std::string& type = catalogued.name;
         const PlistValue* units = root.get(type);
         ASSERT_NE(units, nullptr) << "no units for " << type;
-        size_t least = type == "backgrounds" ? 8u : type == "pen" ? 3u : 12u;  // the pen's sizes
-        EXPECT_GE(units->items.size(), least) << type;
+        // Two full rows of the panel; the pen's units are its three sizes.
+        EXPECT_GE(units->items.size(), catalogued.placement == "pen" ? 3u : 8u) << type;
         for (const PlistValue& unit : units->items) {
-            std::string icon = text(unit.get(type == "icings" ? "HSVBaseImageName" : "IconName"));
+            std::string icon = text(unit.get(catalogued.iconKey));
             std::string image = text(unit.get("ImageName"));
             ASSERT_FALSE(icon.empty()) << type << " unit without an icon";
             ASSERT_FALSE(image.empty()) << type << " unit without a picture";
@@ -90,13 +107,13 @@ TEST(CatalogueFilesTest, EveryUnitHasItsIconAndPicture) {
             EXPECT_LE(std::max(iconSize.width, iconSize.height), 100)
                 << icon << " does not fit its 120-unit frame";
             PixelSize picture = sizeOf("decoration/" + type + "/" + image);
-            if (type == "backgrounds") {
+            if (catalogued.placement == "background") {
                 EXPECT_GE(picture.width, 720) << image;
                 EXPECT_GE(picture.height, 1400) << image;
-            } else if (type == "frosting") {
+            } else if (catalogued.placement == "coat") {
                 EXPECT_GT(picture.width, picture.height) << image << " is not a coat for the top";
                 EXPECT_LE(picture.width, 400) << image << " is wider than the cupcake";
-            } else if (type == "pen") {
+            } else if (catalogued.placement == "pen") {
                 EXPECT_EQ(picture.width, picture.height) << image << " is not a round dab";
             } else {
                 int longest = std::max(picture.width, picture.height);

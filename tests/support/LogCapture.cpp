@@ -1,11 +1,12 @@
 #include "tests/support/LogCapture.h"
 
-#include "engine/base/Log.h"
-
 namespace testsupport {
 
 LogCapture::LogCapture() {
-    engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+    engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
+        if (level >= engine::LogLevel::Warning)
+            lines_.push_back(line);
+    });
 }
 
 LogCapture::~LogCapture() {

@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace testsupport {
 
-// Collects the engine's log lines while it lives, so a test can check that a
-// failure was reported (and reported once).
+// Collects the engine's warnings and errors while it lives, so a test can
+// check that a failure was reported (and reported once). Debug and info lines
+// are not collected: tests check what the program does, not what it says
+// while doing it.
 class LogCapture {
   public:
     LogCapture();

@@ -42,6 +42,42 @@ function check(condition, what) {
   }
 }
 
+// --- The offline store and framing (a step of its own) ---------------------------------------
+// Older stores are dropped when the site's service worker takes over; five
+// addresses of the page with different queries leave one store of the site's
+// own files, each kept once; and the server forbids other sites to frame it.
+async function checkOfflineStoreAndFraming(page, game, address) {
+  const storeNames = () => page.evaluate(async () =>
+    (await caches.keys()).filter((name) => name.startsWith('cupcake-kitchen')));
+  // Stores as an older build left them, then a fresh start of the service worker.
+  await page.evaluate(async () => {
+    for (const name of ['cupcake-kitchen', 'cupcake-kitchen-0123456789abcdef'])
+      await (await caches.open(name)).put('index.html?old', new Response('old'));
+    await (await navigator.serviceWorker.ready).unregister();
+  });
+  const visits = ['index.html?visit=1', 'index.html?visit=2&x=y', '?visit=3', './#visit=4',
+    'index.html?visit=5'];
+  for (const visit of visits)
+    await game.open(`${address}${visit}`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // The refreshes behind the answers are stored (network time, not game time).
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1500)));
+  const stores = await storeNames();
+  check(stores.length === 1 && /^cupcake-kitchen-[0-9a-f]{16}$/.test(stores[0]),
+    `the offline stores after five addresses: ${stores.join(' ')}`);
+  const keys = stores.length === 1 ? await page.evaluate(async (name) =>
+    (await (await caches.open(name)).keys()).map((request) => request.url), stores[0]) : [];
+  check(keys.length === 10 && keys.every((url) => !url.includes('?')),
+    `the offline store holds ${keys.length} entries: ${keys.join(' ')}`);
+
+  const headers = await page.evaluate(async () => {
+    const response = await fetch('index.html', { cache: 'no-store' });
+    return [response.headers.get('content-security-policy'), response.headers.get('x-frame-options')];
+  });
+  check(headers[0] === "frame-ancestors 'none'" && headers[1] === 'DENY',
+    `the page may be framed: ${headers}`);
+}
+
 // --- The address gives no option that plays or touches the saves ------------------------------
 
 // Anyone can send a link: an address asking for a round of autoplay (which deletes a
@@ -180,9 +216,12 @@ try {
   // Offline from here on: the service worker kept every file of the page.
   const kept = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    return (await (await caches.open('cupcake-kitchen')).keys()).length;
+    const stores = (await caches.keys()).filter((name) => name.startsWith('cupcake-kitchen'));
+    return stores.length === 1 ? (await (await caches.open(stores[0])).keys()).length : 0;
   });
   check(kept >= 10, `the service worker kept ${kept} files`);
+
+  await checkOfflineStoreAndFraming(page, game, address);
   server.kill();
   await new Promise((resolve) => server.once('exit', resolve));
 

@@ -82,9 +82,13 @@ Mix_Music* SdlAudioBackend::music(const std::string& path) {
     auto it = music_.find(path);
     if (it != music_.end())
         return it->second;
+    if (undecodableMusic_.count(path))
+        return nullptr;
     Mix_Music* loaded = Mix_LoadMUS(path.c_str());
     if (!loaded) {
-        log("AudioEngine: cannot decode music %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot decode music %s (%s); it stays silent", path.c_str(),
+                   Mix_GetError());
+        undecodableMusic_.insert(path);
         return nullptr;
     }
     music_[path] = loaded;
@@ -100,7 +104,7 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     if (!loaded)
         return false;
     if (Mix_PlayMusic(loaded, loop ? -1 : 0) != 0) {
-        log("AudioEngine: cannot play music %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play music %s (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     return true;
@@ -140,14 +144,23 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end())
         return it->second;
+    if (undecodableEffects_.count(path))
+        return nullptr;
     // The file is opened and closed here: Mix_LoadWAV leaks its file handle
     // when the data does not decode.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     Mix_Chunk* loaded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
     if (file)
         SDL_RWclose(file);
+    if (loaded && loaded->alen == 0) {  // a file cut off before its first sound
+        Mix_FreeChunk(loaded);
+        loaded = nullptr;
+        SDL_SetError("no sound in it");
+    }
     if (!loaded) {
-        log("AudioEngine: cannot decode effect %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot decode effect %s (%s); it stays silent", path.c_str(),
+                   Mix_GetError());
+        undecodableEffects_.insert(path);
         return nullptr;
     }
     chunks_[path] = loaded;
@@ -215,7 +228,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOption
         return 0;
     int channel = freeChannel();
     if (channel < 0) {
-        log("AudioEngine: all %d effect channels are busy; %s not played", kMaxChannels,
+        logInfo("AudioEngine: all %d effect channels are busy; %s not played", kMaxChannels,
             path.c_str());
         return 0;
     }
@@ -230,7 +243,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, const EffectOption
     auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, sound, options.loop ? -1 : 0) < 0) {
-        log("AudioEngine: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
         return 0;
     }
     state.id = nextId_++;

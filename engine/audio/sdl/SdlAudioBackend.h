@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,8 @@ class SdlAudioBackend : public AudioBackend {
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::pair<std::string, int>, PitchedChunk> pitched_;
     std::map<std::string, Mix_Music*> music_;
+    // Files that did not decode: logged once, never decoded again.
+    std::set<std::string> undecodableEffects_, undecodableMusic_;
     std::unique_ptr<MixLimiter> limiter_;  // null when the device is not 16-bit
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,7 +284,11 @@ TEST_F(DiskAudio, WithoutADeviceTheSilentOutputKeepsTheSameBehaviour) {
 
 TEST_F(DiskAudio, MissingOrUndecodableFilesPlayNothingWithALogLine) {
     openDisk();
-    std::ofstream(folder_ + "noise.wav") << "not a sound";
+    std::ofstream noise(folder_ + "noise.wav", std::ios::binary);
+    std::mt19937 random(3);
+    for (int i = 0; i < 20000; ++i)
+        noise.put(static_cast<char>(random()));
+    noise.close();
     testsupport::LogCapture log;
     EXPECT_EQ(audio().playEffect("sound/missing.mp3"), 0u);
     EXPECT_EQ(log.count("effect file sound/missing.mp3 not found"), 1);
@@ -294,7 +299,23 @@ TEST_F(DiskAudio, MissingOrUndecodableFilesPlayNothingWithALogLine) {
     EXPECT_EQ(log.count("cannot decode effect"), 1);
     audio().playBackgroundMusic(folder_ + "noise.wav", true);
     EXPECT_EQ(log.count("cannot decode music"), 1);
+    // Named once: a file that did not decode is not decoded (nor logged) again.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(audio().playEffect(folder_ + "noise.wav"), 0u);
+        audio().preloadEffect(folder_ + "noise.wav");
+        audio().playBackgroundMusic(folder_ + "noise.wav", true);
+    }
+    EXPECT_EQ(log.count("noise.wav"), 2);
     EXPECT_EQ(log.lines().size(), 4u);
+
+    // A real effect cut off before its first sound is named too, once.
+    std::ifstream whole(std::string(CK_TEST_ASSETS) + "/sound/add.mp3", std::ios::binary);
+    std::string start(300, '\0');
+    whole.read(start.data(), static_cast<std::streamsize>(start.size()));
+    std::ofstream(folder_ + "cut.mp3", std::ios::binary) << start;
+    EXPECT_EQ(audio().playEffect(folder_ + "cut.mp3"), 0u);
+    EXPECT_EQ(audio().playEffect(folder_ + "cut.mp3"), 0u);
+    EXPECT_EQ(log.count("cut.mp3"), 1);
     EXPECT_TRUE(audio().startedEffects().empty());
     EXPECT_TRUE(audio().startedMusic().empty());
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,4 +177,22 @@ TEST_F(AtomicFileTest, SettingTheDataFolderRemovesOnlyLeftoverTemporaryFiles) {
                                         "link.png.tmp-abcdef", "notes.tmp-", "photo.tmp-1.png"}));
     EXPECT_EQ(contents(folder_ + "../atomic-outside"), "outside");
     fsys::remove(folder_ + "../atomic-outside");
+}
+
+TEST_F(AtomicFileTest, CopiesAnOpenFileInChunksAndStopsPastItsLimit) {
+    std::string text(3 * kCopyChunk + 123, '\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(i * 7);
+    put(folder_ + "source", text);
+    int source = ::open((folder_ + "source").c_str(), O_RDONLY);
+    ASSERT_GE(source, 0);
+    EXPECT_EQ(copyFileAtomically(source, folder_ + "copy.png", text.size(), 0644, IfExists::Keep),
+              "");
+    EXPECT_EQ(contents(folder_ + "copy.png"), text);
+    // A file that grew past what it was checked for: the copy stops, and leaves nothing.
+    ASSERT_EQ(::lseek(source, 0, SEEK_SET), 0);
+    std::string failure = copyFileAtomically(source, folder_ + "big.png", text.size() - 1);
+    EXPECT_NE(failure.find("read"), std::string::npos) << failure;
+    ::close(source);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"copy.png", "source"}));
 }

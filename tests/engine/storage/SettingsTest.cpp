@@ -205,6 +205,11 @@ TEST_F(SettingsStore, AKeyHoldingAnotherKindThanDeclaredDamagesTheFile) {
     settings.reload();
     EXPECT_EQ(settings.getIntegerForKey("fileNumber"), 4);
     EXPECT_TRUE(settings.getBoolForKey("audioStatus"));
+    // ...but only 0 and 1: any other number is no bool.
+    write(file(), R"({"fileNumber": 4, "audioStatus": 3})");
+    settings.reload();
+    EXPECT_FALSE(settings.hasKey("fileNumber"));
+    EXPECT_TRUE(fsys::exists(file() + ".corrupt-3"));
 }
 
 TEST_F(SettingsStore, AnUnreadableFileIsKeptAside) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
+#include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/Nodes.h"
 
@@ -42,12 +44,9 @@ struct NoAnswer : DialogCallback {
 
 // The autoplay's touches land on the buttons they mean, on the screens as they
 // are laid out: a layout change that moves a button fails here.
-class AutoplayPlacesTest : public testsupport::HeadlessGame {
+class AutoplayPlacesTest : public testsupport::GameFixture {
   protected:
-    void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
-    }
+    void SetUp() override { GameFixture::SetUp(); }
 };
 
 TEST_F(AutoplayPlacesTest, HomeButtonsAndTheDialogsAnswers) {
@@ -239,10 +238,20 @@ TEST_F(AutoplayPlacesTest, EveryFlavorsPictureOnTheShelves) {
         TableViewCell* cell = table->getCell(flavor / FlavorPickLayer::kFlavorsPerRow);
         return cell ? cell->getChildByTag(flavor) : nullptr;
     };
-    int firstOnLastShelf = FlavorPickLayer::kFlavorsPerRow * (FlavorPickLayer::kRowCount - 1);
+    if (!places::kShowcaseRestsAtTop) {  // the autoplay's scroll back to the top
+        for (int i = 0; i < places::kShelfDragsToEnd; ++i) {
+            drag(places::kShelvesToTop.from, places::kShelvesToTop.to, 20);
+            step(0.3f);
+        }
+        step(2);
+    }
+    int firstOnLastShelf = FlavorPickLayer::kFlavorsPerRow * places::kShelvesInViewAtTop;
     for (int flavor = 0; flavor < firstOnLastShelf; ++flavor)
         EXPECT_TRUE(covers(picture(flavor), places::flavorPicture(flavor))) << flavor;
-    drag(places::kShelvesToEnd.from, places::kShelvesToEnd.to, 20);  // the autoplay's scroll
+    for (int i = 0; i < places::kShelfDragsToEnd; ++i) {  // the autoplay's scroll
+        drag(places::kShelvesToEnd.from, places::kShelvesToEnd.to, 20);
+        step(0.3f);
+    }
     step(2);
     for (int flavor = firstOnLastShelf; flavor < Config::kFlavorCount; ++flavor) {
         EXPECT_TRUE(places::isOnLastShelf(flavor));

@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/brush/PicturePixels.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 using testsupport::countMismatches;
@@ -30,11 +30,10 @@ const Vec2 kCanvasOrigin{316 - 380 / 2, 512 - 300 / 2};
 
 }  // namespace
 
-class CandyScribbleViewTest : public testsupport::HeadlessGame {
+class CandyScribbleViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         CandyScribbleView::resetHint();
         scene_ = Scene::create();
         holder_ = Layer::create();  // stands for the composition placed at the design offset
@@ -50,7 +49,7 @@ class CandyScribbleViewTest : public testsupport::HeadlessGame {
     }
     void TearDown() override {
         VisibleRect::s_DesignOffset = {};
-        HeadlessGame::TearDown();
+        GameFixture::TearDown();
     }
     // The coating canvas after dabs centred at `centres` (canvas points, whole numbers):
     // the frosting wherever a dab's brush pixel is not transparent, clear elsewhere.

@@ -13,8 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/brush/PicturePixels.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 using testsupport::countMismatches;
@@ -44,10 +44,10 @@ int eatSounds() {
 
 }  // namespace
 
-class EatScribbleViewTest : public testsupport::HeadlessGame {
+class EatScribbleViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         scene_ = Scene::create();
         holder_ = Layer::create();
         scene_->addChild(holder_);

@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/brush/PicturePixels.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 using testsupport::countMismatches;
@@ -45,10 +45,10 @@ Color4B steps(int x, int /*y*/) {
 
 }  // namespace
 
-class ScribbleTest : public testsupport::HeadlessGame {
+class ScribbleTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         scene_ = Scene::create();
         director()->runWithScene(scene_);
         frame();
@@ -56,7 +56,7 @@ class ScribbleTest : public testsupport::HeadlessGame {
     void TearDown() override {
         delete scribble_;
         scribble_ = nullptr;
-        HeadlessGame::TearDown();
+        GameFixture::TearDown();
     }
     // A scribble set up as the coating view does, with `brush` as brush picture.
     Scribble* makeScribble(Texture* brush) {

@@ -5,7 +5,7 @@
 #include "core/GameMaster.h"
 #include "core/Round.h"
 #include "engine/scene/Scene.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ engine::Scene* namedScene() {
 
 constexpr char kFirst[] = "First", kSecond[] = "Second", kOver[] = "Over", kSide[] = "Side";
 
-class GameMasterTest : public testsupport::HeadlessGame {
+class GameMasterTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         round_.steps = {{kFirst, namedScene<kFirst>},
                         {kSecond, namedScene<kSecond>},
                         {kOver, namedScene<kOver>, Step::Entry::Push}};
@@ -31,7 +31,7 @@ class GameMasterTest : public testsupport::HeadlessGame {
     }
     void TearDown() override {
         master()->setRound(previous_);
-        HeadlessGame::TearDown();
+        GameFixture::TearDown();
     }
     static GameMaster* master() { return GameMaster::getInstance(); }
     std::string running() {

@@ -11,14 +11,14 @@
 #include "screens/HomeLayer.h"
 #include "share/FavLayer.h"
 #include "share/ShareLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class ScreenShapeTest : public testsupport::HeadlessGame {
+class ScreenShapeTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         view()->setFrameSize(640, 960);
         ScreenShape::setUp({640, 960});
         GameMaster::getInstance()->goToHomeLayer();
@@ -27,7 +27,7 @@ class ScreenShapeTest : public testsupport::HeadlessGame {
     void TearDown() override {
         view()->setFrameSize(640, 960);
         ScreenShape::setUp({640, 960});
-        HeadlessGame::TearDown();
+        GameFixture::TearDown();
     }
     View* view() const { return director()->getOpenGLView(); }
 };

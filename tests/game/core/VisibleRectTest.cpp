@@ -3,12 +3,12 @@
 #include "core/VisibleRect.h"
 #include "engine/app/View.h"
 #include "engine/scene/Sprite.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using engine::Size;
 using engine::Vec2;
 
-class VisibleRectTest : public testsupport::HeadlessGame {
+class VisibleRectTest : public testsupport::GameFixture {
   protected:
     // Sets up adaptation for a frame as the launch does, design resolution included.
     void setUpFor(Size frame) {

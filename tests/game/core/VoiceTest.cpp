@@ -36,7 +36,7 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "share/ShareLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
 #include "ui/BaseLayer.h"
 #include "ui/Dialog.h"
@@ -84,11 +84,10 @@ TEST(VoiceFiles, AreNamedAfterTheWordsOfTheirText) {
     EXPECT_EQ(Voice::fileForHint("Add Ingredients"), "voice/add_ingredients.mp3");
 }
 
-class VoiceTest : public testsupport::HeadlessGame {
+class VoiceTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(2);
     }
 

@@ -7,11 +7,39 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/PropertyList.h"
 
 // Catalogue files made by the decoration tests, and an asset root that serves
 // them under the game's own file names.
 namespace cataloguefiles {
+
+// The type names of the catalogue the game ships, in the order of its strip,
+// read from the asset root's types file: the tests follow the catalogue, so a
+// type added there needs no test changed.
+inline std::vector<std::string> shippedTypeNames() {
+    std::vector<std::string> names;
+    engine::Dictionary* root = engine::PropertyList::dictionaryFromFile("MakeTypesConfig.plist");
+    engine::Array* types = root ? root->arrayForKey("ALLTypes") : nullptr;
+    for (size_t i = 0; types && i < types->count(); ++i) {
+        auto* type = dynamic_cast<engine::Dictionary*>(types->objectAtIndex(i));
+        engine::String* name = type ? type->stringForKey("TypeName") : nullptr;
+        names.push_back(name ? name->value() : "");
+    }
+    return names;
+}
+
+// Index of `type` in the shipped catalogue, or -1.
+inline int shippedTypeIndex(const std::string& type) {
+    std::vector<std::string> names = shippedTypeNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == type)
+            return static_cast<int>(i);
+    return -1;
+}
 
 // A unit dictionary of a units file; empty values are left out.
 struct Unit {
@@ -43,6 +71,25 @@ inline std::string typesPlist(const std::vector<std::pair<std::string, std::stri
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ALLTypes</key><array>";
     for (const auto& [name, icon] : types)
         text += "<dict>" + entry("TypeName", name) + entry("IconImageName", icon) + "</dict>";
+    return text + "</array></dict></plist>";
+}
+
+// A type of a types file with how its units are treated ("" and 0 leave a key out).
+struct Type {
+    std::string name, placement = "", iconKey = "";
+    double iconScale = 0;
+};
+
+inline std::string typesPlistOf(const std::vector<Type>& types) {
+    std::string text =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ALLTypes</key><array>";
+    for (const Type& type : types) {
+        text += "<dict>" + entry("TypeName", type.name) + entry("Placement", type.placement) +
+                entry("IconKey", type.iconKey);
+        if (type.iconScale > 0)
+            text += "<key>IconScale</key><real>" + std::to_string(type.iconScale) + "</real>";
+        text += "</dict>";
+    }
     return text + "</array></dict></plist>";
 }
 

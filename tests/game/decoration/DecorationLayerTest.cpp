@@ -18,6 +18,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/TableViewCell.h"
 #include "platform/AdLoadingLayerBase.h"
+#include "tests/game/decoration/CatalogueFiles.h"
 #include "tests/game/decoration/DecorationScreen.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
@@ -144,7 +145,7 @@ std::vector<Rect> iconBoxes(DecorationLayer* screen) {
     RETableView* table = testsupport::childByTag<TypeSelView>(screen, DecorationLayer::kTypeStripTag)
                              ->getTypeSelTableView();
     std::vector<Rect> boxes;
-    for (int index = 0; index < TypeSelView::kTypesShown; ++index) {
+    for (int index = 0; index < table->getNumberOfCells(); ++index) {
         TableViewCell* cell = table->getCell(index);
         Node* icon = cell ? cell->getChildByTag(TypeSelView::kFirstIconTag + index) : nullptr;
         if (!icon)
@@ -171,7 +172,7 @@ TEST_F(DecorationLayerTest, OnAPortraitWindowTheStripScrollsToItsLastIcon) {
                      ->getTypeSelTableView()
                      ->getViewRectInWorld();
     std::vector<Rect> icons = iconBoxes(screen_);
-    ASSERT_EQ(icons.size(), static_cast<size_t>(TypeSelView::kTypesShown - 1));
+    ASSERT_EQ(icons.size(), cataloguefiles::shippedTypeNames().size() - 1);  // the last out of view
     EXPECT_TRUE(inside(icons[3], strip));
     EXPECT_FALSE(inside(icons.back(), strip));
     EXPECT_LT(icons.back().getMinX(), strip.getMaxX());
@@ -183,7 +184,7 @@ class WideDecorationLayerTest : public DecorationLayerTest {
     static void SetUpTestSuite() { useWindowSize(1536, 960); }
     static void TearDownTestSuite() { useWindowSize(640, 960); }
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         VisibleRect::setupVisibleRect({1536, 960}, {640, 960});
         GameMaster::getInstance()->setFlavor(3);
         GameMaster::getInstance()->goToDecorationLayer();
@@ -200,7 +201,7 @@ TEST_F(WideDecorationLayerTest, TheStripShowsEveryTypeWhole) {
                      ->getViewRectInWorld();
     EXPECT_LE(strip.getMaxX(), director()->getVisibleSize().width);
     std::vector<Rect> icons = iconBoxes(screen_);
-    ASSERT_EQ(icons.size(), static_cast<size_t>(TypeSelView::kTypesShown));
+    ASSERT_EQ(icons.size(), cataloguefiles::shippedTypeNames().size());
     for (size_t i = 0; i < icons.size(); ++i)
         EXPECT_TRUE(inside(icons[i], strip)) << "icon " << i << " is cut at " << strip.getMaxX();
     // The last one is chosen where it shows.

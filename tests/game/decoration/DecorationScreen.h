@@ -16,8 +16,8 @@
 #include "decoration/UnitSelView.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/TableViewCell.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/Dialog.h"
 
 namespace {
@@ -34,11 +34,10 @@ inline int panelCount(engine::Node* screen) {
 
 }  // namespace
 
-class DecorationLayerTest : public testsupport::HeadlessGame {
+class DecorationLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(3);
         GameMaster::getInstance()->goToDecorationLayer();
         frame();

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "decoration/MakeConfig.h"
 #include "tests/game/decoration/CatalogueFiles.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -29,10 +30,10 @@ std::string text(String* value) {
 
 }  // namespace
 
-class MakeConfigTest : public testsupport::HeadlessGame {
+class MakeConfigTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         config_->setTypeName(nullptr);
         config_->setUnitName(nullptr);
         config_->setUnitIconName(nullptr);
@@ -54,37 +55,73 @@ class MakeConfigTest : public testsupport::HeadlessGame {
 
 TEST_F(MakeConfigTest, ReadsTheShippedCatalogue) {
     config_->loadTypeSelConfig("MakeTypesConfig.plist");
-    ASSERT_EQ(config_->getTypeCount(), 6);
-    const char* names[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds", "pen"};
-    for (int i = 0; i < 6; ++i) {
+    const std::vector<std::string> names = cataloguefiles::shippedTypeNames();
+    ASSERT_EQ(config_->getTypeCount(), static_cast<int>(names.size()));
+    ASSERT_GE(names.size(), 5u);
+    for (int i = 0; i < config_->getTypeCount(); ++i) {
         config_->loadTypeAtIdx(i);
         EXPECT_EQ(config_->getTpyeIdx(), i);
-        EXPECT_EQ(text(config_->getTypeIconName()),
-                  std::string("decoration/type_") + names[i] + ".png");
+        EXPECT_EQ(text(config_->getTypeIconName()), "decoration/type_" + names[i] + ".png");
         EXPECT_EQ(config_->getTypeDicAtIdx(), config_->getTypeArray()->objectAtIndex(i));
     }
     EXPECT_EQ(text(config_->setTypeName(3)), "specialty");
     EXPECT_EQ(text(config_->getTypeName()), "specialty");
 
     config_->loadUnitSelConfig("Make12UnitsConfig.plist");
-    EXPECT_EQ(config_->getUnitKeyArray()->count(), 6u);
+    EXPECT_EQ(config_->getUnitKeyArray()->count(), names.size());
     EXPECT_EQ(config_->getUnitCount(), 12);
     config_->setUnit(0);
     EXPECT_EQ(text(config_->getUnitIconName()), "strawberry.png");
     EXPECT_EQ(text(config_->getUnitName()), "strawberry.png");
 }
 
-TEST_F(MakeConfigTest, IcingsTakeTheirIconsFromTheHsvBasePicture) {
+TEST_F(MakeConfigTest, ATypeTakesItsUnitsIconsFromItsIconKey) {
     cataloguefiles::Unit unit{"icon.png", "base.png", "picture.png"};
-    loadUnits("icings", unitsPlist({{"icings", {unit}}, {"sprinkles", {unit}}}));
+    const std::string units = unitsPlist({{"icings", {unit}}, {"sprinkles", {unit}}});
+    config_->loadTypeSelConfig(
+        write("types.plist",
+              cataloguefiles::typesPlistOf({{"icings", "", "HSVBaseImageName"}, {"sprinkles"}}))
+            .c_str());
+    config_->setTypeName(0);
+    config_->loadUnitSelConfig(write("units.plist", units).c_str());
     config_->setUnit(0);
     EXPECT_EQ(text(config_->getUnitIconName()), "base.png");
     EXPECT_EQ(text(config_->getUnitName()), "picture.png");
 
-    loadUnits("sprinkles", unitsPlist({{"icings", {unit}}, {"sprinkles", {unit}}}));
+    config_->setTypeName(1);
+    config_->loadUnitSelConfig(write("units.plist", units).c_str());
     config_->setUnit(0);
     EXPECT_EQ(text(config_->getUnitIconName()), "icon.png");
     EXPECT_EQ(text(config_->getUnitName()), "picture.png");
+}
+
+TEST_F(MakeConfigTest, EachTypeSaysWhereItsUnitsGoAndHowBigTheirIconsAre) {
+    using Placement = MakeConfig::Placement;
+    struct Case {
+        cataloguefiles::Type type;
+        Placement placement;
+        float iconScale;
+    };
+    const Case cases[] = {{{"bg", "background"}, Placement::Background, 1},
+                          {{"coat", "coat", "", 0.5}, Placement::Coat, 0.5f},
+                          {{"kept", "kept", "", 0.85}, Placement::Kept, 0.85f},
+                          {{"bitten", "bitten"}, Placement::Bitten, 1},
+                          {{"plain"}, Placement::Bitten, 1},
+                          {{"odd", "sideways"}, Placement::Bitten, 1}};
+    std::vector<cataloguefiles::Type> types;
+    for (const Case& c : cases)
+        types.push_back(c.type);
+    config_->loadTypeSelConfig(write("types.plist", cataloguefiles::typesPlistOf(types)).c_str());
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        config_->setTypeName(i);
+        EXPECT_EQ(config_->getTypePlacement(), cases[i].placement) << cases[i].type.name;
+        EXPECT_FLOAT_EQ(config_->getTypeIconScale(), cases[i].iconScale) << cases[i].type.name;
+        EXPECT_EQ(config_->getTypeIconKey(), "IconName");
+    }
+    // A current type the list does not hold is an item that bites take away.
+    config_->setTypeName(String::create("unknown"));
+    EXPECT_EQ(config_->getTypePlacement(), Placement::Bitten);
+    EXPECT_FLOAT_EQ(config_->getTypeIconScale(), 1);
 }
 
 TEST_F(MakeConfigTest, PastTheLastUnitTheIconIsNullAndTheNameIsKept) {

@@ -15,7 +15,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -56,11 +56,10 @@ int particleCount(Node* parent) {
 
 }  // namespace
 
-class MakeLayerTest : public testsupport::HeadlessGame {
+class MakeLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(8);  // OrangeDream
         MakeConfig::getInstance()->loadTypeSelConfig("MakeTypesConfig.plist");
         Scene* scene = Scene::create();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/game/decoration/CatalogueFiles.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -29,8 +30,6 @@ class Owner : public Layer, public TypeSelViewDelegate {
     std::vector<std::string> calls;
 };
 
-const char* const kTypes[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds", "pen"};
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -38,10 +37,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-class TypeSelViewTest : public testsupport::HeadlessGame {
+class TypeSelViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         MakeConfig::getInstance()->setTypeName(nullptr);
     }
     // Builds the selector at the top-left corner of the screen, in a running scene.
@@ -78,10 +77,10 @@ class TypeSelViewTest : public testsupport::HeadlessGame {
             point.x = (onIcon(index, {0, 65}).x + strip.getMaxX()) / 2;
         tap(point.x, point.y);
     }
-    // Which icons show their highlighted picture, as "010000".
+    // Which icons show their highlighted picture, one a type, as "010000".
     std::string highlights() {
         std::string shown;
-        for (int i = 0; i < TypeSelView::kTypesShown; ++i) {
+        for (int i = 0; i < table_->getNumberOfCells(); ++i) {
             TypeSprite* sprite = icon(i);
             bool lit = sprite && endsWith(sprite->getTexture()->getPath(), "_h.png");
             EXPECT_EQ(lit, sprite && sprite->getSelected()) << i;
@@ -106,13 +105,17 @@ TEST_F(TypeSelViewTest, ShowsTheSixTypeIconsInAStripBelowItsOrigin) {
     EXPECT_EQ(table_->getPosition(), Vec2(0, -146));
     EXPECT_EQ(table_->getDirection(), ScrollView::Direction::Horizontal);
     EXPECT_EQ(table_->getDelegate(), static_cast<RETableViewDelegate*>(view_));
-    EXPECT_EQ(table_->getNumberOfCells(), TypeSelView::kTypesShown);
-    EXPECT_EQ(table_->getContainer()->getContentSize().width, 912);
-    for (int i = 0; i < 5; ++i) {  // the cells within the view (the pen's is beyond it)
+    const std::vector<std::string> types = cataloguefiles::shippedTypeNames();
+    const int count = static_cast<int>(types.size());
+    EXPECT_EQ(table_->getNumberOfCells(), count);  // a cell for each type
+    EXPECT_EQ(table_->getContainer()->getContentSize().width, 152.f * count);
+    for (int i = 0; i < count; ++i) {
+        if (i >= 5 && !table_->getCell(i))
+            break;  // the first five are in view; the others are built when scrolled to
         TypeSprite* sprite = icon(i);
         ASSERT_NE(sprite, nullptr) << i;
-        EXPECT_TRUE(endsWith(sprite->getTexture()->getPath(),
-                             std::string("decoration/type_") + kTypes[i] + ".png"))
+        EXPECT_TRUE(
+            endsWith(sprite->getTexture()->getPath(), "decoration/type_" + types[i] + ".png"))
             << sprite->getTexture()->getPath();
         EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(sprite->getPosition(), Vec2(0, 0));
@@ -191,7 +194,9 @@ TEST_F(TypeSelViewTest, ADragScrollsTheStripAndChoosesNothing) {
     Vec2 start = onIcon(3);
     drag(start, start - Vec2(300, 0), 12);
     step(1.5f);
-    EXPECT_FLOAT_EQ(table_->getContentOffset().x, -273.6f);  // 912 - 638.4
+    // As far as the drag went, or the strip's end (760 - 638.4 for five types).
+    float cells = 152.f * static_cast<float>(cataloguefiles::shippedTypeNames().size());
+    EXPECT_FLOAT_EQ(table_->getContentOffset().x, std::max(-300.f, 638.4f - cells));
     Vec2 back = onIcon(3);
     drag(back, back + Vec2(300, 0), 12);
     step(1.5f);
@@ -273,7 +278,8 @@ TEST_F(TypeSelViewTest, ATypeWithoutAnIconLeavesItsCellEmpty) {
         "");
     build();
     EXPECT_NE(icon(0), nullptr);
-    for (int i = 1; i < 5; ++i) {  // no icon name, an unloadable picture, and no entry at all
+    EXPECT_EQ(table_->getNumberOfCells(), 3);  // a cell for each type, no more
+    for (int i = 1; i < 3; ++i) {              // no icon name, and an unloadable picture
         ASSERT_NE(table_->getCell(i), nullptr) << i;
         EXPECT_EQ(table_->getCell(i)->getChildrenCount(), 0u) << i;
     }

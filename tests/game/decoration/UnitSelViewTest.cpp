@@ -11,7 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/game/decoration/CatalogueFiles.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 using cataloguefiles::Unit;
@@ -32,26 +32,16 @@ class Owner : public Layer, public UnitSelViewDelegate {
     bool removePanelAtOnce = false;
 };
 
-// Index of `type` in the shipped types file.
-int typeIndex(const std::string& type) {
-    const char* const types[] = {"frosting", "icings", "sprinkles", "specialty", "backgrounds"};
-    for (int i = 0; i < 5; ++i) {
-        if (type == types[i])
-            return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
-class UnitSelViewTest : public testsupport::HeadlessGame {
+class UnitSelViewTest : public testsupport::GameFixture {
   protected:
     // Makes `type` the current type and builds its panel at the screen's centre.
     void build(const std::string& type) {
         MakeConfig* config = MakeConfig::getInstance();
         config->loadTypeSelConfig("MakeTypesConfig.plist");
-        config->setTypeName(typeIndex(type));
-        if (typeIndex(type) < 0)
+        config->setTypeName(cataloguefiles::shippedTypeIndex(type));
+        if (cataloguefiles::shippedTypeIndex(type) < 0)
             config->setTypeName(String::create(type));
         owner_ = Owner::create();
         panel_ = UnitSelView::create(0);

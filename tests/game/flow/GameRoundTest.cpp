@@ -2,28 +2,17 @@
 // monkey starts on screens of it, and every screen's name is its class's.
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <set>
 #include <string>
-#include <typeinfo>
 
 #include "autoplay/AutoplayPlan.h"
 #include "autoplay/Monkey.h"
 #include "core/GameMaster.h"
 #include "flow/GameRound.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 namespace {
-
-std::string className(const engine::Node& node) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && name ? name : "";
-    std::free(name);
-    return result;
-}
 
 TEST(GameRound, NamesEachScreenOnce) {
     std::set<std::string> names;
@@ -50,7 +39,7 @@ TEST(GameRound, TheMonkeyStartsOnScreensOfTheRound) {
         EXPECT_NE(gameRound().find(screen), nullptr) << screen;
 }
 
-class GameRoundScreens : public testsupport::HeadlessGame {};
+class GameRoundScreens : public testsupport::GameFixture {};
 
 TEST_F(GameRoundScreens, EachFactoryBuildsTheScreenOfItsName) {
     for (const auto* screens : {&gameRound().steps, &gameRound().sideScreens}) {
@@ -58,7 +47,7 @@ TEST_F(GameRoundScreens, EachFactoryBuildsTheScreenOfItsName) {
             engine::Scene* scene = step.scene();
             ASSERT_NE(scene, nullptr) << step.name;
             ASSERT_GT(scene->getChildrenCount(), 0u) << step.name;
-            EXPECT_EQ(className(*scene->getChildren()[0]), step.name);
+            EXPECT_EQ(testsupport::className(*scene->getChildren()[0]), step.name);
         }
     }
 }

@@ -10,24 +10,21 @@
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/ScriptedAdsService.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class AdLoadingLayerTest : public testsupport::HeadlessGame {
+class AdLoadingLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         auto service = std::make_unique<ScriptedAdsService>();
         ads_ = service.get();
         AdsManager::getInstance()->setService(std::move(service));
-        Scene* scene = Scene::create();
-        scene->addChild(Layer::create());
-        director()->runWithScene(scene);
-        frame();
+        runEmptyScreen();
     }
     void TearDown() override {
-        HeadlessGame::TearDown();
+        GameFixture::TearDown();
         AdsManager::getInstance()->setService(nullptr);
     }
     // Shows an overlay whose done callback counts; returns after it is on screen.

@@ -7,12 +7,16 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "platform/ParentalGate.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 // A headless game that can answer the parental gate as a grown-up does: read
 // the question's words and tap the keys they name.
-class GateFixture : public testsupport::HeadlessGame {
+class GateFixture : public testsupport::GameFixture {
   protected:
+    void SetUp() override {
+        testsupport::GameFixture::SetUp();
+        ParentalGate::forgetFailedOpenings();  // no rest left over from another test
+    }
     // Taps the middle of `node`.
     ParentalGate* gate() const {
         engine::Scene* scene = director()->getRunningScene();

@@ -90,3 +90,43 @@ TEST_F(ParentalGateTest, EachGateAsksANewQuestionInWords) {
     }
     EXPECT_GT(questions.size(), 1u);
 }
+
+TEST_F(ParentalGateTest, ThreeFailedOpeningsInARowRestEveryGateAndShowIt) {
+    // Closing an unanswered gate is no failed opening; a pass starts the count again.
+    for (int i = 0; i < 5; ++i) {
+        open();
+        key(kKeyBack);
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        answerGate(false);
+        key(kKeyBack);
+    }
+    open();
+    answerGate(true);
+    for (int opening = 0; opening < ParentalGate::kFailedOpeningsBeforeRest; ++opening) {
+        open();
+        answerGate(false);  // one wrong answer, then closed
+        key(kKeyBack);
+    }
+    ASSERT_TRUE(ParentalGate::isResting());
+
+    open();
+    EXPECT_NE(question().find("Try again in 30 seconds"), std::string::npos) << question();
+    EXPECT_TRUE(digitsAsked().empty());
+    for (int digit = 1; digit <= 9; ++digit)  // no key answers while it rests
+        tapNode(gate()->getChildByTag(ParentalGate::kKeyTag + digit));
+    EXPECT_NE(gate(), nullptr);
+    EXPECT_EQ(passed_, 1);
+    step(10);
+    EXPECT_NE(question().find("Try again in 20 seconds"), std::string::npos) << question();
+
+    step(ParentalGate::kRestSeconds - 10 + 0.5f);  // the rest ends with the gate still open
+    EXPECT_FALSE(ParentalGate::isResting());
+    answerGate(true);
+    EXPECT_EQ(passed_, 2);
+    open();  // and the count started again: one failure does not rest
+    answerGate(false);
+    key(kKeyBack);
+    EXPECT_FALSE(ParentalGate::isResting());
+}

@@ -13,8 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -37,11 +37,10 @@ bool shows(Node* node, const std::string& picture) {
 
 }  // namespace
 
-class BakeLayerTest : public testsupport::HeadlessGame {
+class BakeLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(10);  // RedVelvet
         open();
     }

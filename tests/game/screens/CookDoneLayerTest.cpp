@@ -6,20 +6,20 @@
 #include "core/GameMaster.h"
 #include "core/Texts.h"
 #include "core/VisibleRect.h"
-#include "decoration/DecorationLayer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "flow/GameRound.h"
 #include "screens/CookDoneLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class CookDoneLayerTest : public testsupport::HeadlessGame {
+class CookDoneLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(8);  // OrangeDream
         GameMaster::getInstance()->goToCookDoneLayer();
         frame();
@@ -53,11 +53,20 @@ TEST_F(CookDoneLayerTest, TheTrayShowsSixIconsOfTheFlavorAndNextAtOnce) {
             {145.5f, 554.5f}, {320, 554.5f}, {497, 554.5f}, {130, 467}, {320, 467}, {509, 467}}));
 }
 
-TEST_F(CookDoneLayerTest, NextAsksForDecoration) {
-    RefPtr<Node> kept(done_);  // the decoration screen replaces it during the tap
+TEST_F(CookDoneLayerTest, NextAsksForTheStepAfterIt) {
+    RefPtr<Node> kept(done_);  // the next screen replaces it during the tap
     Vec2 next = testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)
                     ->convertToWorldSpace({52, 52});
     tap(next.x, next.y);
     EXPECT_FALSE(testsupport::childByTag<engine::Button>(done_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_TRUE(runUntil([this] { return runningLayer<DecorationLayer>() != nullptr; }, 3));
+    // Decoration, in the game's round.
+    const std::string after = gameRound().after("CookDoneLayer")->name;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            engine::Scene* scene = director()->getRunningScene();
+            return scene && scene->getChildrenCount() > 0 &&
+                   testsupport::className(*scene->getChildren()[0]) == after;
+        },
+        3))
+        << after;
 }

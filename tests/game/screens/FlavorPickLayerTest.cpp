@@ -12,16 +12,15 @@
 #include "engine/scene/Sprite.h"
 #include "screens/FlavorPickLayer.h"
 #include "screens/MixLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class FlavorPickLayerTest : public testsupport::HeadlessGame {
+class FlavorPickLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(3);
         GameMaster::getInstance()->goToFlavorPickLayer();
         frame();
@@ -111,9 +110,20 @@ class FlavorPickTapTest : public FlavorPickLayerTest,
 TEST_P(FlavorPickTapTest, ATapOnAPictureChoosesItsFlavor) {
     settle();
     if (GetParam().scrollToTheEnd) {
-        drag({320, 300}, {320, 800}, 20);
+        for (int drags = 0; drags < FlavorPickLayer::kRowCount && table_->getContentOffset().y < 0;
+             ++drags) {
+            drag({320, 300}, {320, 800}, 20);
+            step(0.5f);
+        }
         step(2);
         ASSERT_EQ(table_->getContentOffset(), Vec2(0, 0));
+    } else if (!table_->getCell(GetParam().flavor / FlavorPickLayer::kFlavorsPerRow)) {
+        // More shelves than four: the showcase leaves the first ones above the view.
+        for (int drags = 0; drags < FlavorPickLayer::kRowCount; ++drags) {
+            drag({320, 800}, {320, 300}, 20);
+            step(0.5f);
+        }
+        step(2);
     }
     Vec2 centre = pictureCentre(GetParam().flavor);
     ASSERT_TRUE(table_->getViewRectInWorld().containsPoint(centre));
@@ -159,7 +169,8 @@ TEST_F(FlavorPickLayerTest, ComingBackHidesNextAndShowsTheTopAgain) {
     ASSERT_EQ(runningLayer<FlavorPickLayer>(), screen_);
     EXPECT_FALSE(
         testsupport::childByTag<engine::Button>(screen_, BaseLayer::kNextTag)->isVisible());
-    EXPECT_EQ(table_->getContentOffset(), Vec2(0, -403));
+    EXPECT_EQ(table_->getContentOffset(),
+              Vec2(0, 1009 - table_->getContainer()->getContentSize().height));
     EXPECT_NE(table_->getCell(0)->getChildByTag(0), nullptr);  // pictures rebuilt after the purge
     EXPECT_GT(table_->getCell(0)->getChildByTag(0)->getContentSize().width, 0);
 }
@@ -185,11 +196,20 @@ TEST_F(FlavorPickLayerTest, TheHintCoversNoCupcakeOnceTheShelvesRest) {
         if (!hint->isVisible())
             continue;
         Rect hintBox = hint->getBoundingBox();
-        for (int flavor = 0; flavor < 9; ++flavor) {
-            Node* picture = table_->getCell(flavor / 3)->getChildByTag(flavor);
+        for (int flavor = 0; flavor < Config::kFlavorCount; ++flavor) {
+            TableViewCell* shelf = table_->getCell(flavor / 3);
+            if (!shelf)
+                continue;  // out of view
+            Node* picture = shelf->getChildByTag(flavor);
             Rect box = picture->getBoundingBox();
+            // The part of the picture the table shows.
+            Rect view = table_->getViewRectInWorld();
             Vec2 low = picture->getParent()->convertToWorldSpace(box.origin);
             Vec2 high = picture->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+            low = {std::max(low.x, view.getMinX()), std::max(low.y, view.getMinY())};
+            high = {std::min(high.x, view.getMaxX()), std::min(high.y, view.getMaxY())};
+            if (high.x <= low.x || high.y <= low.y)
+                continue;
             EXPECT_FALSE(hintBox.intersectsRect(Rect(low.x, low.y, high.x - low.x, high.y - low.y)))
                 << "the hint covers flavor " << flavor;
         }

@@ -14,15 +14,14 @@
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"
 #include "share/FavLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class HomeLayerTest : public testsupport::HeadlessGame {
+class HomeLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         AudioController::getInstance()->init();
         GameMaster::getInstance()->goToHomeLayer();
         frame();

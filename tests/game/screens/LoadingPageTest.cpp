@@ -5,14 +5,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingPage.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class LoadingPageTest : public testsupport::HeadlessGame {};
+class LoadingPageTest : public testsupport::GameFixture {};
 
 TEST_F(LoadingPageTest, TheSplashPlaysItsJingleThenTheMusicStartsAndHomeFollows) {
-    VisibleRect::setupVisibleRect({640, 960}, {640, 960});
     GameMaster::getInstance()->goToLoadingPage();
     frame();
     ASSERT_NE(runningLayer<LoadingPage>(), nullptr);

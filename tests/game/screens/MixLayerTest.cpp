@@ -12,8 +12,8 @@
 #include "engine/render/Texture.h"
 #include "screens/MixLayer.h"
 #include "screens/PourLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -46,11 +46,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-class MixLayerTest : public testsupport::HeadlessGame {
+class MixLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(1);  // Brownie
         GameMaster::getInstance()->goToMixLayer();
         frame();

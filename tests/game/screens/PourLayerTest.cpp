@@ -11,8 +11,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/BakeLayer.h"
 #include "screens/PourLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
@@ -25,10 +25,10 @@ size_t cakeSounds() {
 
 }  // namespace
 
-class PourLayerTest : public testsupport::HeadlessGame {
+class PourLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         start({640, 960});
     }
     // Sets up adaptation for a `window` of pixels as the launch does, and opens pouring.

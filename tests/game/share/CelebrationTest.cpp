@@ -17,7 +17,7 @@
 #include "screens/HomeLayer.h"
 #include "share/Celebration.h"
 #include "share/ShareLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "tests/support/Nodes.h"
 
 using namespace engine;
@@ -31,10 +31,10 @@ size_t timesPlayed(const std::string& sound) {
 
 }  // namespace
 
-class CelebrationTest : public testsupport::HeadlessGame {
+class CelebrationTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         VisibleRect::setupVisibleRect(director()->getVisibleSize(), {640, 960});
         GameMaster::getInstance()->setFlavor(4);
         GameMaster::getInstance()->goToDecorationLayer();

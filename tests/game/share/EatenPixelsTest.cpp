@@ -72,7 +72,7 @@ class EatenPixelsTest : public DecorationLayerTest {
     static void SetUpTestSuite() { useWindowSize(720, 960); }
     static void TearDownTestSuite() { useWindowSize(640, 960); }
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         VisibleRect::setupVisibleRect({720, 960}, {640, 960});
         GameMaster::getInstance()->setFlavor(3);
         GameMaster::getInstance()->goToDecorationLayer();

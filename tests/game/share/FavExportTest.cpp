@@ -1,3 +1,9 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +24,7 @@
 #include "tests/game/platform/GateFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -28,7 +35,6 @@ class FavExportTest : public GateFixture {
     void SetUp() override {
         GateFixture::SetUp();
         home_.emplace(dataDir() + "home");
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
         AudioController::getInstance()->init();
         FavManager::getInstance()->init();
         ASSERT_TRUE(
@@ -144,4 +150,107 @@ TEST_F(FavExportTest, TheFinalNameAppearsOnlyWhole) {
         EXPECT_EQ(FavExport::exportPicture(source, folder), "");
     }
     EXPECT_EQ(exported().size(), 2u * kEach) << "the cut-off export left a file";
+}
+
+// What a copy into Pictures takes and leaves, file by file.
+class FavExportFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = testsupport::makeTempFolder("cupcake-tests/export");
+        ASSERT_FALSE(folder_.empty());
+        pictures_ = folder_ + "/Pictures";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    std::vector<std::string> namesIn(const std::string& folder) const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string folder_, pictures_;
+};
+
+TEST_F(FavExportFiles, AHugeFavoriteIsRefusedBeforeAnythingIsRead) {
+    std::string huge = folder_ + "/favImage_1.png";
+    {
+        std::ofstream file(huge, std::ios::binary);
+        file << "\x89PNG\r\n";
+    }
+    fs::resize_file(huge, 6ull << 30);  // 6 GB, sparse: nothing on disk
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    FavExport::Copy copy = FavExport::copyPicture(huge, pictures_);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(copy.outcome, FavExport::Outcome::Refused);
+    EXPECT_NE(copy.why.find("larger than"), std::string::npos) << copy.why;
+    EXPECT_EQ(namesIn(pictures_), std::vector<std::string>{});
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "kB of memory grew";
+}
+
+TEST_F(FavExportFiles, OnlyARegularFileIsCopiedNeverThroughALink) {
+    std::string secret = folder_ + "/secret", fifo = folder_ + "/fifo";
+    std::ofstream(secret) << "private";
+    fs::create_symlink(secret, folder_ + "/link.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(folder_ + "/empty.png");
+    for (const char* name : {"link.png", "fifo", "empty.png", "missing.png"}) {
+        FavExport::Copy copy = FavExport::copyPicture(folder_ + "/" + name, pictures_);
+        EXPECT_EQ(copy.outcome, FavExport::Outcome::Refused) << name;
+    }
+    EXPECT_EQ(namesIn(pictures_), std::vector<std::string>{});
+    EXPECT_EQ(FavExport::copyPicture(secret, pictures_).outcome, FavExport::Outcome::Saved);
+}
+
+// A copy killed halfway leaves its temporary file in Pictures; the next start
+// removes it, and only names of exactly that kind.
+TEST_F(FavExportFiles, ACopyKilledHalfwayLeavesNothingAfterTheNextStart) {
+    std::string source = folder_ + "/favImage_0.png";
+    std::ofstream(source, std::ios::binary) << std::string(32 << 20, 'x');
+    fs::create_directories(pictures_);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        while (true)
+            FavExport::copyPicture(source, pictures_);
+    }
+    auto unfinished = [&] {
+        for (const std::string& name : namesIn(pictures_))
+            if (name.find(".tmp-") != std::string::npos)
+                return true;
+        return false;
+    };
+    while (!unfinished())
+        std::this_thread::yield();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(unfinished());
+
+    const std::vector<std::string> others = {
+        "Cupcake Kitchen 2026-12-30 1.png",                // a finished copy
+        "Cupcake Kitchen 2026-12-30 1.png.tmp-AbC12",      // one letter short
+        "Cupcake Kitchen 2026-12-30 1.png.tmp-AbC123.jpg",  // more after it
+        "My Kitchen 2026-12-30 1.png.tmp-AbC123",           // not ours
+        "notes.txt.tmp-AbC123",
+    };
+    for (const std::string& name : others)
+        std::ofstream(pictures_ + "/" + name) << "keep";
+    std::ofstream(folder_ + "/target") << "keep";
+    fs::create_symlink(folder_ + "/target", pictures_ + "/Cupcake Kitchen 2026-12-30 2.png.tmp-XyZ789");
+
+    EXPECT_GE(FavExport::removeLeftovers(pictures_), 1);
+    std::vector<std::string> left = namesIn(pictures_);
+    for (const std::string& name : left) {
+        bool finished = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        bool kept = std::find(others.begin(), others.end(), name) != others.end();
+        EXPECT_TRUE(finished || kept || name.find("XyZ789") != std::string::npos) << name;
+    }
+    for (const std::string& name : others)
+        EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name;
+    EXPECT_TRUE(fs::exists(folder_ + "/target")) << "a link is never followed";
 }

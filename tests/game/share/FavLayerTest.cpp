@@ -16,18 +16,18 @@
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/Dialog.h"
 
 using namespace engine;
 
 // The gallery pushed over the home screen, as the favorites button does, with
 // one saved favorite.
-class FavLayerTest : public testsupport::HeadlessGame {
+class FavLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         Size window = director()->getVisibleSize();
         VisibleRect::setupVisibleRect(window, {640, 960});
         AudioController::getInstance()->init();

@@ -12,20 +12,20 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/storage/Settings.h"
 #include "share/FavManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "tests/support/LogCapture.h"
 
-class FavManagerTest : public testsupport::HeadlessGame {
+class FavManagerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         FavManager::getInstance()->init();
         canvas_ = engine::RenderTarget::create(8, 8);
         canvas_->retain();
     }
     void TearDown() override {
         canvas_->release();
-        HeadlessGame::TearDown();
+        GameFixture::TearDown();
     }
     std::vector<std::string> listed() {
         FavManager::getInstance()->getAllFavImage();

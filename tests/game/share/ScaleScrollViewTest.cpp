@@ -20,8 +20,8 @@
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/support/DiskAudio.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/Dialog.h"
 #include "ui/REScrollView.h"
 
@@ -39,11 +39,10 @@ bool near(Color4B a, Color4B b) {
 
 // The carousel alone on a 640 x 960 screen, at the design area's origin as the
 // gallery places it. Favorites are 640 x 960 pictures (the screen's size).
-class ScaleScrollViewTest : public testsupport::HeadlessGame {
+class ScaleScrollViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         FavManager::getInstance()->init();
     }
     // Writes favorite picture `number` and raises "fileNumber" past it.

@@ -20,15 +20,15 @@
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
 #include "share/ShareLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
-class ShareLayerTest : public testsupport::HeadlessGame {
+class ShareLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         VisibleRect::setupVisibleRect(director()->getVisibleSize(), {640, 960});
         GameMaster::getInstance()->setFlavor(5);
         GameMaster::getInstance()->goToDecorationLayer();
@@ -243,12 +243,12 @@ TEST_F(ShareLayerTest, LastPageHeldWhileHomeIsConfirmedStillGoesHome) {
 // On a window taller than 2:3 the composition sits at the design area's origin
 // with a band below it; a sticker dragged into that band stays on the share
 // screen, and can be bitten there.
-class ShareLayerTallWindowTest : public testsupport::HeadlessGame {
+class ShareLayerTallWindowTest : public testsupport::GameFixture {
   protected:
     static void SetUpTestSuite() { useWindowSize(640, 1200); }
     static void TearDownTestSuite() { useWindowSize(640, 960); }
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         VisibleRect::setupVisibleRect({640, 1200}, {640, 960});
         GameMaster::getInstance()->setFlavor(2);
         GameMaster::getInstance()->goToDecorationLayer();

@@ -11,8 +11,8 @@
 #include "engine/ui/Menu.h"
 #include "platform/AdLoadingLayerBase.h"
 #include "screens/HomeLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/BaseLayer.h"
 
 using namespace engine;
@@ -34,11 +34,10 @@ class StepScreen : public BaseLayer {
 
 }  // namespace
 
-class BaseLayerTest : public testsupport::HeadlessGame {
+class BaseLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         screen_ = StepScreen::create();
         Scene* scene = Scene::create();
         scene->addChild(screen_);

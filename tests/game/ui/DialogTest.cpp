@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/Dialog.h"
 
 using namespace engine;
@@ -27,15 +27,11 @@ struct Answers : DialogCallback {
 
 }  // namespace
 
-class DialogTest : public testsupport::HeadlessGame {
+class DialogTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        screen_ = Layer::create();
-        Scene* scene = Scene::create();
-        scene->addChild(screen_);
-        director()->runWithScene(scene);
-        frame();
+        GameFixture::SetUp();
+        screen_ = runEmptyScreen();
     }
     Dialog* open(int buttons, intptr_t data = 105, bool withCallback = true) {
         Dialog* dialog = Dialog::create({408, 227}, reinterpret_cast<void*>(data), buttons);

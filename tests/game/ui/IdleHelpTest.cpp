@@ -7,14 +7,13 @@
 
 #include "core/AudioController.h"
 #include "core/GameMaster.h"
-#include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "screens/BakeLayer.h"
 #include "screens/CookDoneLayer.h"
 #include "screens/MixLayer.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/Nodes.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/BaseLayer.h"
 #include "ui/Dialog.h"
 #include "ui/HintHand.h"
@@ -34,11 +33,10 @@ const std::string kTapArrow = "voice/tap_the_arrow.mp3";
 }  // namespace
 
 // Idle help on the step screens, on the fixture's fixed clock (seconds pass in frames).
-class IdleHelpTest : public testsupport::HeadlessGame {
+class IdleHelpTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        VisibleRect::setupVisibleRect({640, 960}, {640, 960});
+        GameFixture::SetUp();
         GameMaster::getInstance()->setFlavor(1);
         HintHand::resetAll();
     }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/REScrollView.h"
 
 using namespace engine;
@@ -22,10 +22,10 @@ class Recorder : public REScrollViewDelegate {
 }  // namespace
 
 // A 300 x 300 vertical view at (100, 100) over content 900 high.
-class REScrollViewTest : public testsupport::HeadlessGame {
+class REScrollViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         view_ = REScrollView::create({300, 300});
         ASSERT_NE(view_, nullptr);
         view_->setPosition(100, 100);

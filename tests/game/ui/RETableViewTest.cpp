@@ -6,7 +6,7 @@
 
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/GameFixture.h"
 #include "ui/RETableView.h"
 
 using namespace engine;
@@ -40,10 +40,10 @@ class Rows : public TableViewDataSource, public RETableViewDelegate {
 }  // namespace
 
 // A 300 x 300 table at (100, 100): cell 0 at the top (y 300..400), cell 2 at the bottom.
-class RETableViewTest : public testsupport::HeadlessGame {
+class RETableViewTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameFixture::SetUp();
         table_ = RETableView::create(&rows_, {300, 300});
         ASSERT_NE(table_, nullptr);
         table_->setDelegate(&rows_);
