@@ -3,7 +3,8 @@
 // the pictures' sizes and building the strip, as on every visit of the gallery;
 // the pictures themselves are decoded on a worker thread), the gallery's first
 // frame (the frame that pushes the gallery over a scene and draws it, as the
-// player waits for it) with the slowest frame while its pictures arrive, and
+// player waits for it; against its fill floor, whose frame the benchmark's own
+// time includes) with the slowest frame while its pictures arrive, and
 // of a frame while a finger drags the strip (every frame rescaled and its look
 // set again, then drawn through its clipping stencil; milliseconds per frame,
 // draw calls and quads).
@@ -99,10 +100,10 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     director->mainLoop(1.f / 60);
     bench::finishSetUp();
     double slowestNext = 0;
+    bench::FrameMeter meter;  // the first frame against a fill floor of its overdraw
     for (auto _ : state) {
         director->pushScene(FavLayer::scene());
-        director->mainLoop(1.f / 60);
-        bench::finishSetUp();
+        meter.frame();
         state.PauseTiming();
         slowestNext = std::max(slowestNext, framesUntilPicturesArrive(director));
         director->popScene();
@@ -114,6 +115,7 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     }
     // The slowest of the frames that follow, as the pictures arrive.
     state.counters["slowest_next_frame_ms"] = slowestNext;
+    meter.report(state);
     director->purge();
 }
 

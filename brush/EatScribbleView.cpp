@@ -1,5 +1,8 @@
 #include "brush/EatScribbleView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/SoundEffect.h"
@@ -75,39 +78,79 @@ bool EatScribbleView::init() {
 }
 
 void EatScribbleView::allowEat() {
-    if (eatCanvas_)
+    if (eating_)
         return;  // already eating: one snapshot and one listener at a time
+    // The visible area, whose lower-left corner (the world origin) lies below or
+    // left of the view's origin when the view is placed at the design area's origin.
     Size visible = Director::getInstance()->getVisibleSize();
-    RenderTarget* canvas =
-        RenderTarget::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
-    if (!canvas)
+    visibleArea_ = Rect(convertToNodeSpace({0, 0}),
+                        Size(std::floor(visible.width), std::floor(visible.height)));
+    eating_ = true;
+    opaqueAtStart_ = 0;  // counted on the first question: most screens never ask
+    if (showLayer_)
+        takeSnapshot(snapshotArea());
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener_->clone(), this);
+}
+
+Rect EatScribbleView::snapshotArea() const {
+    const Rect& visible = visibleArea_;
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    size_t first = renderer->queuedCount();
+    showLayer_->visit(renderer, AffineTransform::identity());
+    std::optional<Rect> drawn = renderer->boundsOfQuadsSince(first);
+    bool anything = renderer->queuedCount() > first;
+    renderer->dropQueuedSince(first);
+    if (!anything)
+        return {};
+    if (!drawn)
+        return visible;  // drawn with commands (a clipping stencil): where is not known
+    // Whole canvas pixels from the visible area's corner, so that the snapshot's
+    // pixels fall where those of a canvas of the whole area would, with one
+    // transparent pixel around what is drawn for the linear filter to blend with.
+    Vec2 from = drawn->origin - visible.origin;
+    Vec2 to = from + Vec2(drawn->size.width, drawn->size.height);
+    float left = std::max(0.f, std::floor(from.x) - 1);
+    float bottom = std::max(0.f, std::floor(from.y) - 1);
+    float right = std::min(visible.size.width, std::ceil(to.x) + 1);
+    float top = std::min(visible.size.height, std::ceil(to.y) + 1);
+    if (right <= left || top <= bottom)
+        return {};
+    return Rect(visible.origin.x + left, visible.origin.y + bottom, right - left, top - bottom);
+}
+
+void EatScribbleView::takeSnapshot(const Rect& area) {
+    if (area.size.width < 1 || area.size.height < 1) {
+        showLayer_->setVisible(false);  // nothing would show: no canvas to draw each frame
         return;
-    // The canvas covers the visible area, whose lower-left corner (the world
-    // origin) lies below or left of the view's origin when the view is placed
-    // at the design area's origin.
-    canvasOrigin_ = convertToNodeSpace({0, 0});
-    canvas->setPosition(canvasOrigin_ + Vec2(visible.width / 2, visible.height / 2));
+    }
+    RenderTarget* canvas = RenderTarget::create(static_cast<int>(area.size.width),
+                                                static_cast<int>(area.size.height));
+    if (!canvas)
+        return;  // the show layer stays: uneaten, but seen
+    canvasOrigin_ = area.origin;
+    // Shown where a canvas of the whole area centred on it shows each pixel: a
+    // visible area of a fractional size puts that pixel grid half the fraction
+    // beyond the area's corner, and the screen's pixels stay as they were.
+    Size visible = Director::getInstance()->getVisibleSize();
+    Vec2 grid((visible.width - visibleArea_.size.width) / 2,
+              (visible.height - visibleArea_.size.height) / 2);
+    canvas->setPosition(area.origin + grid + Vec2(area.size.width / 2, area.size.height / 2));
     canvasHolder_->addChild(canvas, kCanvasZ, kCanvasTag);
     eatCanvas_ = canvas;
 
     Renderer* renderer = Director::getInstance()->getRenderer();
     canvas->begin();
-    if (showLayer_)
-        showLayer_->visit(renderer,
-                          AffineTransform::translation(-canvasOrigin_.x, -canvasOrigin_.y));
+    showLayer_->visit(renderer, AffineTransform::translation(-canvasOrigin_.x, -canvasOrigin_.y));
     canvas->end();
     renderer->flush();
-
-    opaqueAtStart_ = 0;  // counted on the first question: most screens never ask
-    if (showLayer_)
-        showLayer_->setVisible(false);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener_->clone(), this);
+    showLayer_->setVisible(false);
 }
 
 void EatScribbleView::forbidEat() {
     canvasHolder_->removeAllChildren();
     eatCanvas_ = nullptr;
+    eating_ = false;
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     if (showLayer_)
         showLayer_->setVisible(true);
@@ -116,16 +159,15 @@ void EatScribbleView::forbidEat() {
 bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     Node* target = event && event->getCurrentTarget() ? event->getCurrentTarget() : this;
     Vec2 point = target->convertTouchToNodeSpace(touch);
+    if (!eating_ || !visibleArea_.containsPoint(point))
+        return true;
+    playBiteSoundOnce(touch);
     if (!eatCanvas_)
-        return true;
-    const Size& size = eatCanvas_->getContentSize();
-    if (!Rect(canvasOrigin_.x, canvasOrigin_.y, size.width, size.height).containsPoint(point))
-        return true;
+        return true;  // nothing was there to eat
 
     Sprite* mask = Sprite::create(eatMaskName_);
     mask->setPosition(point - canvasOrigin_);
     eatCanvas_->addChild(mask);
-    playBiteSoundOnce(touch);
     mask->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
 
     Renderer* renderer = Director::getInstance()->getRenderer();

@@ -17,9 +17,12 @@ class Touch;
 // snapshot, erasing it there, with an eating sound; forbidding eating throws
 // the snapshot and its bites away and brings the untouched show layer back.
 // The view does not swallow touches, so views stacked above one another are
-// bitten by the same touch. Snapshot and bites cover the whole visible area,
-// wherever the view sits in it (a composition placed at the design area's
-// origin on a taller or wider screen keeps what lies in the extra bands).
+// bitten by the same touch. The snapshot covers what the show layer draws
+// within the visible area, wherever the view sits in it (a composition placed
+// at the design area's origin on a taller or wider screen keeps what lies in
+// the extra bands), and no more: every pixel a bite can reach, and none that
+// would only be drawn transparent each frame. A show layer that draws nothing
+// gets no canvas at all; its bites still sound.
 //
 // Ownership: the show layer and the canvas holder are children; the eat
 // canvas is a child of the holder and the bite sprites children of the
@@ -28,7 +31,7 @@ class Touch;
 class EatScribbleView : public engine::Layer {
   public:
     // While eating, the child kCanvasHolderTag holds the snapshot being eaten, tag kCanvasTag:
-    // a canvas of the visible area centred on it.
+    // a canvas of the box the show layer draws in (cut to the visible area), centred on it.
     static constexpr int kCanvasHolderTag = 901;
     static constexpr int kCanvasTag = 902;
 
@@ -43,9 +46,9 @@ class EatScribbleView : public engine::Layer {
     // Drops the snapshot and its bites, stops biting and shows the show layer again.
     void forbidEat();
     // True between allowEat() and forbidEat().
-    bool isEating() const { return eatCanvas_ != nullptr; }
-    // How much of the snapshot is left uneaten, from 1 (whole, or not eating) to 0.
-    // Reads the snapshot back: call it after a bite, not every frame.
+    bool isEating() const { return eating_; }
+    // How much of the snapshot is left uneaten, from 1 (whole, not eating, or
+    // nothing to eat) to 0. Reads the snapshot back: call it after a bite, not every frame.
     float leftUneaten();
     // Called after each bite that lands on the snapshot.
     void setBitten(std::function<void()> bitten) { bitten_ = std::move(bitten); }
@@ -59,8 +62,16 @@ class EatScribbleView : public engine::Layer {
     ~EatScribbleView() override;
 
   private:
-    engine::RenderTarget* eatCanvas_ = nullptr;
-    engine::Vec2 canvasOrigin_;  // the visible area's lower-left corner in the view's space
+    // The part of the visible area (in the view's space) the show layer draws in,
+    // in whole canvas pixels from the area's corner; empty when it draws nothing.
+    engine::Rect snapshotArea() const;
+    // Draws the show layer into a new canvas over `area` and hides the show layer.
+    void takeSnapshot(const engine::Rect& area);
+
+    engine::RenderTarget* eatCanvas_ = nullptr;  // none while not eating or with nothing to eat
+    engine::Vec2 canvasOrigin_;                  // the canvas's lower-left corner in the view
+    engine::Rect visibleArea_;                   // in the view's space, while eating
+    bool eating_ = false;
     engine::EventListenerTouchOneByOne* listener_ = nullptr;
     engine::Layer* showLayer_ = nullptr;
     engine::Layer* canvasHolder_ = nullptr;

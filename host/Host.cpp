@@ -212,6 +212,10 @@ bool Host::openWindow(const engine::Size& designSize) {
     }
     view_ = engine::View::createWithWindow(window_.get());
     director()->setOpenGLView(view_);
+    if (options_.renderScaleGiven ? options_.renderScaleAuto : !options_.headless)
+        director()->setAutomaticRenderScale();
+    else
+        director()->setRenderScale(options_.renderScale);
     // Headless frames are fixed steps, not real time: pictures decoded off the
     // main thread are waited for, so every run shows the same frames.
     if (options_.headless)
@@ -364,7 +368,7 @@ void Host::screenshot(const std::string& name) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::string path = (folder / (name + ".png")).string();
-    director()->drawScene();
+    director()->drawScene(engine::Director::Resolution::FullResolution);
     if (window_->saveScreenshot(path)) {
         ++screenshotsTaken_;
         engine::log("host: screenshot %s", path.c_str());

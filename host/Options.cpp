@@ -9,7 +9,7 @@ namespace host {
 namespace {
 
 // How a flag takes its value.
-enum class ValueKind { None, Number, Size, Path };
+enum class ValueKind { None, Number, Size, Path, Scale };
 
 struct Flag {
     std::string_view name;  // without the leading "--"
@@ -61,6 +61,10 @@ const std::vector<Flag>& flags() {
          0, kMaxFrames},
         {"monkey-events", ValueKind::Number, "N",
          "random events --monkey plays before it quits (default: 1000)", 1, kMaxMonkeyEvents},
+        {"render-scale", ValueKind::Scale, "auto|F",
+         "draw frames at F (0.25 to 1) of the window's pixels and scale them up, or \"auto\":"
+         " lower when frames run late, back up when there is room (default: auto in a window,"
+         " 1 headless)"},
         {"help", ValueKind::None, "", "print this help and exit"},
         {"version", ValueKind::None, "", "print the version and exit"},
     };
@@ -104,6 +108,8 @@ std::string expectation(const Flag& flag) {
                    " to " + std::to_string(kMaxWindowSide) + " (e.g. 720x1280)";
         case ValueKind::Path:
             return what + (flag.meta == "DIR" ? "a folder" : "a file name");
+        case ValueKind::Scale:
+            return what + "\"auto\" or a number from 0.25 to 1 (e.g. 0.75)";
         case ValueKind::None:
             break;
     }
@@ -163,6 +169,24 @@ void setPath(Options& options, std::string_view name, const std::string& value) 
         options.screenshotsDir = value;
 }
 
+// Reads --render-scale's "auto" or a number from kMinRenderScale to 1; false when it is neither.
+bool setRenderScale(Options& options, std::string_view value) {
+    options.renderScaleGiven = true;
+    if (value == "auto") {
+        options.renderScaleAuto = true;
+        return true;
+    }
+    float scale = 0;
+    const char* end = value.data() + value.size();
+    auto [ptr, ec] = std::from_chars(value.data(), end, scale);
+    if (value.empty() || ec != std::errc() || ptr != end || !(scale >= kMinRenderScale) ||
+        !(scale <= 1))
+        return false;
+    options.renderScale = scale;
+    options.renderScaleAuto = false;
+    return true;
+}
+
 // Stores `value` for a flag that takes one; returns an error or "".
 std::string applyValue(Options& options, const Flag& flag, const std::string& value) {
     std::string got = ", got " + quoted(value);
@@ -197,6 +221,8 @@ std::string applyValue(Options& options, const Flag& flag, const std::string& va
             }
             setPath(options, flag.name, value);
             return "";
+        case ValueKind::Scale:
+            return setRenderScale(options, value) ? "" : expectation(flag) + got;
         case ValueKind::None:
             break;
     }

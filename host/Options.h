@@ -31,6 +31,12 @@ struct Options {
     int flavor = -1;          // --flavor N: flavor autoplay picks, from 0; -1 = new each run
     int monkeySeed = -1;      // --monkey SEED: play the monkey's random script of SEED; -1 = off
     int monkeyEvents = 1000;  // --monkey-events N: random events in that script
+    // --render-scale auto|F: draw frames at F of the window's pixels in each direction,
+    // or let the scale follow the frames' cost ("auto"); default: auto in a window,
+    // 1 headless (every pixel, the same frames on every machine).
+    float renderScale = 1;
+    bool renderScaleAuto = false;
+    bool renderScaleGiven = false;
     bool help = false;        // --help: print the flags and exit
     bool version = false;     // --version: print the version and exit
 };
@@ -41,6 +47,7 @@ constexpr int kMaxWindowSide = 16384;  // pixels
 constexpr int kMaxFrames = 1000000000;
 constexpr int kFlavorCount = flavors::kCount;
 constexpr int kMaxMonkeyEvents = 1000000;
+constexpr float kMinRenderScale = 0.25f;
 
 // What parseOptions found: the options, or a message naming the bad flag.
 struct ParseResult {

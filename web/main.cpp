@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     options.dataDir = "/data/";
     options.headless = false;
     options.fullscreen = false;
+    // The page's frames are paced by the browser, whose compositing the game's
+    // own frame time does not see: every pixel unless the address asks otherwise.
+    options.renderScaleGiven = true;
 
     // Shaking is offered once the browser gives a motion reading (web_motion).
     engine::Device::setShakeAvailable(false);

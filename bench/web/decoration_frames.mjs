@@ -5,7 +5,8 @@
 // frame function takes inside each (the rest is the browser's compositing).
 // Beside it, the desktop build headless at 1080 x 1920 plays the same script to
 // the same screen, with and without 1800 more frames there; the difference is
-// its time per frame.
+// its time per frame. The screenshots both runs take go to a temporary folder,
+// removed at the end.
 //
 //   TEST_NODE_MODULES=build-web/npm/node_modules node bench/web/decoration_frames.mjs \
 //     build-web/site build/cupcake-kitchen
@@ -20,13 +21,15 @@ const siteDir = process.argv[2] || 'build-web/site';
 const desktop = process.argv[3] || 'build/cupcake-kitchen';
 const viewport = { width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const frames = 300;
+// Every picture the round's script asks for lands here, never in the working tree.
+const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'decoration-frames-shots-'));
 
 const { server, address } = await serve(siteDir);
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  const game = new Game(page, viewport, os.tmpdir());
+  const game = new Game(page, viewport, shots);
   await game.open(`${address}index.html?--trace&--mute`);
   await game.waitForScene('HomeLayer');
   const script = await page.evaluate(() => UTF8ToString(Module._web_autoplay_script(0)));
@@ -55,6 +58,7 @@ try {
 } finally {
   await browser.close();
   server.kill();
+  fs.rmSync(shots, { recursive: true, force: true });
 }
 
 // The desktop build's milliseconds per frame on the decoration screen.
@@ -65,7 +69,7 @@ function desktopFrame(toDecoration) {
     fs.writeFileSync(script, `${toDecoration}wait 1\n${extra}quit\n`);
     const started = process.hrtime.bigint();
     execFileSync(desktop, ['--headless', '--mute', '--window', '1080x1920', '--flavor', '0',
-      '--data-dir', path.join(folder, 'data'), '--script', script], { stdio: 'ignore' });
+      '--data-dir', path.join(folder, 'data'), '--screenshots', shots, '--script', script], { stdio: 'ignore' });
     return Number(process.hrtime.bigint() - started) / 1e6;
   };
   const without = run('');

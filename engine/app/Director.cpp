@@ -1,5 +1,8 @@
 #include "engine/app/Director.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
@@ -160,9 +163,20 @@ void Director::setNextScene() {
 
 // --- Frame loop ------------------------------------------------------------------------------
 
+void Director::setRenderScale(float scale) {
+    governor_.reset();
+    renderScale_ = std::clamp(scale, 0.1f, 1.f);
+}
+
+void Director::setAutomaticRenderScale(float minimum) {
+    governor_ = std::make_unique<RenderScaleGovernor>(minimum);
+    renderScale_ = governor_->scale();
+}
+
 void Director::mainLoop(float dt) {
     if (!animating_ || ending_)
         return;
+    auto started = std::chrono::steady_clock::now();
     backgroundWork_->deliverFinished();
     std::vector<std::function<void()>> tasks;
     tasks.swap(nextFrameTasks_);
@@ -187,18 +201,29 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::current().drain();
     ++totalFrames_;
     totalTime_ += dt;
+    if (governor_) {
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        renderScale_ = governor_->frameTook(took.count(), animationInterval_);
+    }
 }
 
-void Director::drawScene() {
+void Director::drawScene(Resolution resolution) {
     Renderer* renderer = getRenderer();
     renderer->resetStats();
+    bool scaled = false;
     if (view_) {
         Size frame = view_->getFrameSize();
-        renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                             view_->getViewport(), view_->getDesignResolutionSize());
+        float scale = resolution == Resolution::FullResolution ? 1 : renderScale_;
+        scaled = scale < 1 && scaledFrame_.begin(renderer, frame, view_->getViewport(),
+                                                 view_->getDesignResolutionSize(), scale);
+        if (!scaled)
+            renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                 view_->getViewport(), view_->getDesignResolutionSize());
     }
     if (runningScene_)
         runningScene_->visit(renderer, AffineTransform::identity());
+    if (scaled)
+        scaledFrame_.present(renderer, scaleFilter_);
     renderer->flush();
     frameStats_ = renderer->getStats();
 }
@@ -226,6 +251,7 @@ void Director::purge() {
     droppedScenes_.clear();
     keep.reset();
     nextFrameTasks_.clear();
+    setRenderScale(1);
     backgroundWork_->discardPending();  // files finish; their reports would reach dead callers
     backgroundWork_->stopWorker();
     scheduler_->unscheduleAll();

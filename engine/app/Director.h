@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/RenderScaleGovernor.h"
+#include "engine/app/ScaledFrame.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -53,6 +55,21 @@ class Director : public Stage {
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
 
+    // --- Render scale -----------------------------------------------------------
+    // Frames can be drawn at a share of the window's pixels in each direction
+    // and scaled up to fill it (fewer pixels to fill on a slow machine). 1, the
+    // default, draws every pixel. A fixed scale is clamped to [0.1, 1].
+    void setRenderScale(float scale);
+    // Lets the scale follow how long frames take (RenderScaleGovernor): down
+    // when they run late for a while, back up when there is room, never below
+    // `minimum`. A fixed setRenderScale ends it.
+    void setAutomaticRenderScale(float minimum = RenderScaleGovernor::kDefaultMinimum);
+    bool isRenderScaleAutomatic() const { return governor_ != nullptr; }
+    // The scale the next frame draws at.
+    float getRenderScale() const { return renderScale_; }
+    // How the scaled frame is brought up to the window's size.
+    void setRenderScaleFilter(ScaledFrame::Filter filter) { scaleFilter_ = filter; }
+
     // --- Scenes ---------------------------------------------------------------
     // All four take effect at the start of the next frame's scene change.
     void runWithScene(Scene* scene);
@@ -92,8 +109,9 @@ class Director : public Stage {
     // Ends the game: the host leaves its loop and purges the director.
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
-    // Leaves the running scene, empties the stack and the caches; the director
-    // can then be used again (tests start every case from here).
+    // Leaves the running scene, empties the stack and the caches, draws every
+    // pixel again; the director can then be used again (tests start every case
+    // from here).
     void purge();
     // Total frames run and seconds of game time since the start.
     unsigned getTotalFrames() const { return totalFrames_; }
@@ -131,9 +149,10 @@ class Director : public Stage {
     float pixelsPerPoint() const override;
     double totalTime() const override { return totalTime_; }
 
-    // Draws the running scene into the current framebuffer (used by mainLoop and
-    // by screenshots).
-    void drawScene();
+    // Draws the running scene into the window (used by mainLoop and by
+    // screenshots), at the render scale or, with FullResolution, at every pixel.
+    enum class Resolution { RenderScale, FullResolution };
+    void drawScene(Resolution resolution = Resolution::RenderScale);
     // Whether each frame draws the window (default true). A headless run that
     // only looks at screenshots turns it off: its frames still run timers,
     // actions and scene changes and still draw into canvases, and whoever reads
@@ -164,6 +183,10 @@ class Director : public Stage {
     std::unique_ptr<BackgroundWork> backgroundWork_;
     std::vector<std::function<void()>> nextFrameTasks_;
     FrameStats frameStats_;
+    float renderScale_ = 1;
+    std::unique_ptr<RenderScaleGovernor> governor_;  // none: the scale is fixed
+    ScaledFrame scaledFrame_;
+    ScaledFrame::Filter scaleFilter_ = ScaledFrame::Filter::Nearest;
     double animationInterval_ = 1.0 / 60;
     double totalTime_ = 0;
     unsigned totalFrames_ = 0;

@@ -98,6 +98,12 @@ void Framebuffer::clearBound(float r, float g, float b, float a) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Framebuffer::bindWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
+
 std::vector<uint8_t> Framebuffer::readBoundPixels(int x, int y, int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
     if (pixels.empty())

@@ -33,6 +33,9 @@ class Framebuffer {
     // Fills the framebuffer bound now with a colour (not premultiplied, 0..1);
     // runs inside the renderer's queue.
     static void clearBound(float r, float g, float b, float a);
+    // Binds the window's framebuffer with a viewport over all its `width` x
+    // `height` pixels, scissor off; runs inside the renderer's queue.
+    static void bindWindow(int width, int height);
     // Reads a rectangle of the framebuffer bound now: RGBA, bottom row first.
     static std::vector<uint8_t> readBoundPixels(int x, int y, int width, int height);
 

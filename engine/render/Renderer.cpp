@@ -128,6 +128,20 @@ std::optional<Rect> Renderer::boundsOfQuadsSince(size_t first) const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+void Renderer::dropQueuedSince(size_t first) {
+    if (first >= items_.size())
+        return;
+    size_t quads = quads_.size(), commands = commands_.size();
+    for (size_t i = first; i < items_.size(); ++i) {
+        size_t& count = items_[i].isCommand ? commands : quads;
+        count = std::min(count, items_[i].index);
+    }
+    stats_.quads -= static_cast<unsigned>(quads_.size() - quads);
+    items_.resize(first);
+    quads_.resize(quads);
+    commands_.resize(commands);
+}
+
 void Renderer::setProjection(const Mat4& projection) {
     queuedProjection_ = projection;
     addCommand([this, projection] {
@@ -297,16 +311,16 @@ ProgramState* Renderer::programStateForBatch() {
 // --- 3. Frame set-up --------------------------------------------------------------------
 
 void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
-                          const Size& designSize) {
+                          const Size& designSize, unsigned framebuffer) {
     viewport_ = viewport;
     Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
     float pixelsPerPoint = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
-    addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint] {
-        DrawSurface window{0, viewport, pixelsPerPoint};
+    addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint, framebuffer] {
+        DrawSurface window{framebuffer, viewport, pixelsPerPoint};
         window.stencilUndefined = true;
         framebuffers_.reset(window);
         FramebufferStack::applyStencilTest(window);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, framebufferWidth, framebufferHeight);
         glClearColor(0, 0, 0, 1);

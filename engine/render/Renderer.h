@@ -67,6 +67,10 @@ class Renderer {
     // there are none); none when a command was queued among them or the queue
     // was drawn meanwhile, since their placement is then unknown.
     std::optional<Rect> boundsOfQuadsSince(size_t first) const;
+    // Forgets the quads and commands queued from item `first` on, undrawn (a node
+    // visited only to learn where it would draw). The projection in force is
+    // not restored: drop only what left it as it was.
+    void dropQueuedSince(size_t first);
 
     // Projection for the quads queued after this call.
     void setProjection(const Mat4& projection);
@@ -80,9 +84,10 @@ class Renderer {
     // Clears the colour of the whole framebuffer (`framebufferWidth` x
     // `framebufferHeight` pixels) to black, then sets `viewport` (pixels) and an
     // orthographic projection of `designSize` points. The stencil is cleared by
-    // the frame's first clipping level, if it has one.
+    // the frame's first clipping level, if it has one. The frame is drawn into
+    // `framebuffer` (GL name; 0, the default, is the window).
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
-                    const Size& designSize);
+                    const Size& designSize, unsigned framebuffer = 0);
     const Rect& getViewport() const { return viewport_; }
     // The framebuffers drawn into while the queue executes (window at the bottom,
     // canvases above it); only commands may use it.

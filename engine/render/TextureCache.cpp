@@ -65,6 +65,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     waiting_.clear();
+    decoded_.clear();
     if (decoder_) {  // decodes under way finish; their pictures are not wanted
         decoder_->discardPending();
         decoder_->stopWorker();
@@ -97,7 +98,7 @@ void TextureCache::addImageAsync(const std::string& name, TextureCallback done) 
     auto image = std::make_shared<DecodedImage>();
     decoder_->post(
         [image, path, limits = Texture::imageLimits()] { *image = decodeImageFile(path, limits); },
-        [this, image, path] { finishDecode(path, *image); });
+        [this, image, path] { decoded_.push_back({path, image}); });
 }
 
 void TextureCache::deliverDecodedImages() {
@@ -105,7 +106,18 @@ void TextureCache::deliverDecodedImages() {
         return;
     if (waitsForDecodes_ && !waiting_.empty())
         decoder_->waitUntilIdle();
-    decoder_->deliverFinished();
+    decoder_->deliverFinished();  // moves what the worker finished into decoded_
+    size_t uploaded = 0;
+    while (!decoded_.empty()) {
+        const DecodedImage& image = *decoded_.front().image;
+        size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+        if (uploaded > 0 && uploaded + pixels > kUploadPixelsPerFrame)
+            break;
+        uploaded += pixels;
+        Decoded next = std::move(decoded_.front());
+        decoded_.pop_front();
+        finishDecode(next.path, *next.image);
+    }
 }
 
 void TextureCache::finishDecode(const std::string& path, const DecodedImage& image) {

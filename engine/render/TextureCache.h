@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,9 +57,13 @@ class TextureCache {
     // thread, from deliverDecodedImages (at once when the picture is cached or
     // cannot be found). Asking again for a picture under way waits for the same decode.
     void addImageAsync(const std::string& name, TextureCallback done);
-    // Uploads the pictures decoded so far and runs their callbacks; the
-    // director calls it at the start of every frame.
+    // Uploads pictures decoded so far and runs their callbacks, oldest first,
+    // as long as the frame's uploads stay within kUploadPixelsPerFrame (always
+    // at least one): the rest wait for the next frames, so pictures that arrive
+    // together do not stall one frame. The director calls it at the start of
+    // every frame.
     void deliverDecodedImages();
+    static constexpr size_t kUploadPixelsPerFrame = 1u << 20;
     // With true, deliverDecodedImages first waits for the decodes under way. For runs whose frames
     // are not real time (headless, fixed steps as fast as the machine allows): each frame then
     // shows the same pictures on every run and machine. Default false.
@@ -67,8 +72,13 @@ class TextureCache {
     size_t pendingImageCount() const { return waiting_.size(); }
 
   private:
+    struct Decoded {
+        std::string path;
+        std::shared_ptr<DecodedImage> image;
+    };
     std::map<std::string, RefPtr<Texture>> textures_;              // by full path
     std::map<std::string, std::vector<TextureCallback>> waiting_;  // by full path
+    std::deque<Decoded> decoded_;  // decoded on the worker, waiting for their upload
     void finishDecode(const std::string& path, const DecodedImage& image);
 
     std::unique_ptr<BackgroundWork> decoder_;  // made on the first asynchronous load

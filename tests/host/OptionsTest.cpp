@@ -70,6 +70,14 @@ TEST(Options, GoodCommandLines) {
         {{"--flavor=" + std::to_string(flavors::kCount - 1)},
          [](const Options& o) { return o.flavor == flavors::kCount - 1; }},
         {{"--frames", "5", "--frames", "7"}, [](const Options& o) { return o.frames == 7; }},
+        {{"--render-scale", "auto"},
+         [](const Options& o) { return o.renderScaleGiven && o.renderScaleAuto; }},
+        {{"--render-scale=0.75"},
+         [](const Options& o) {
+             return o.renderScaleGiven && !o.renderScaleAuto && o.renderScale == 0.75f;
+         }},
+        {{"--render-scale", "auto", "--render-scale", "1"},
+         [](const Options& o) { return !o.renderScaleAuto && o.renderScale == 1; }},
     };
     for (const GoodCase& c : cases) {
         ParseResult result = parseOptions(c.args);
@@ -90,6 +98,8 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
     const std::string flavor =
         "--flavor expects a whole number from 0 to " + std::to_string(flavors::kCount - 1);
     const std::string oneTooMany = std::to_string(flavors::kCount);
+    const std::string scale =
+        "--render-scale expects \"auto\" or a number from 0.25 to 1 (e.g. 0.75)";
     const std::vector<BadCase> cases = {
         {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
         {{"--bogus=3"}, "unknown option \"--bogus\" (see --help)"},
@@ -120,6 +130,11 @@ TEST(Options, BadCommandLinesNameTheFlagAndWhatWasExpected) {
          "--autoplay, --script and --monkey cannot be used together: each drives the game"},
         {{"--monkey", "3", "--autoplay"},
          "--autoplay, --script and --monkey cannot be used together: each drives the game"},
+        {{"--render-scale", "0.2"}, scale + ", got \"0.2\""},
+        {{"--render-scale", "1.5"}, scale + ", got \"1.5\""},
+        {{"--render-scale", "nan"}, scale + ", got \"nan\""},
+        {{"--render-scale", "half"}, scale + ", got \"half\""},
+        {{"--render-scale="}, scale + ", got \"\""},
         {{"--monkey-events", "0"},
          "--monkey-events expects a whole number from 1 to 1000000, got \"0\""},
     };

@@ -100,6 +100,28 @@ TEST_F(TextureLoadingTest, RunsThatAreNotRealTimeGetEachPictureAtTheNextFrame) {
     cache()->setWaitsForDecodes(false);
 }
 
+// Four pictures of 0.4 Mpx decoded together: two fit one frame's upload budget
+// (1 Mpx), the other two wait for the next frame, in the order they were asked for.
+TEST_F(TextureLoadingTest, PicturesThatArriveTogetherAreUploadedOverSeveralFrames) {
+    cache()->setWaitsForDecodes(true);
+    std::vector<int> arrived;
+    for (int i = 0; i < 4; ++i) {
+        std::string path = dataDir() + "big" + std::to_string(i) + ".png";
+        ASSERT_TRUE(testsupport::writePicture(path, 800, 500, {0, 0, 255, 255}));
+        cache()->addImageAsync(path, [&arrived, i](Texture* texture) {
+            EXPECT_NE(texture, nullptr);
+            arrived.push_back(i);
+        });
+    }
+    frame();
+    EXPECT_EQ(arrived, (std::vector<int>{0, 1}));
+    EXPECT_EQ(cache()->pendingImageCount(), 2u);
+    frame();
+    EXPECT_EQ(arrived, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(cache()->pendingImageCount(), 0u);
+    cache()->setWaitsForDecodes(false);
+}
+
 TEST_F(TextureLoadingTest, AMissingOrDamagedPictureArrivesAsNullWithALogLine) {
     testsupport::LogCapture log;
     bool called = false;

@@ -60,13 +60,10 @@ class EatScribbleViewTest : public testsupport::GameFixture {
         mask_ = pictureOf(Sprite::create("start/eat_mask.png"));
         ASSERT_EQ(mask_.width, 120) << "start/eat_mask.png is missing";
     }
-    // The snapshot after `bites` bites centred at view point (320, 480): the red cake
-    // scaled by one minus the mask's alpha once per bite. The canvas covers the
-    // visible area, whose lower-left corner lies at `origin` in the view.
-    std::function<Color4B(int, int)> bitten(int bites, Vec2 origin = {}) const {
-        int dx = static_cast<int>(origin.x), dy = static_cast<int>(origin.y);
-        return [this, bites, dx, dy](int canvasX, int row) {
-            int x = canvasX + dx, up = 959 - row + dy;
+    // The snapshot after `bites` bites centred at view point (320, 480), at view
+    // pixel (x, up): the red cake scaled by one minus the mask's alpha once per bite.
+    std::function<Color4B(int, int)> bitten(int bites) const {
+        return [this, bites](int x, int up) {
             if (x < 170 || x >= 470 || up < 330 || up >= 630)
                 return kClear;
             float keep = 1 - mask_.at(x - (320 - 60), (480 + 55 - 1) - up).a / 255.f;
@@ -83,11 +80,20 @@ class EatScribbleViewTest : public testsupport::GameFixture {
             testsupport::childByTag(view, EatScribbleView::kCanvasHolderTag),
             EatScribbleView::kCanvasTag);
     }
+    // Compares every pixel of the snapshot with `expected` at the view pixel it covers.
     void expectSnapshot(const std::function<Color4B(int, int)>& expected) {
         RenderTarget* canvas = eatCanvas(view_);
         ASSERT_NE(canvas, nullptr);
+        Vec2 corner = canvas->getPosition() - Vec2(canvas->getPixelsWide() / 2.f,
+                                                   canvas->getPixelsHigh() / 2.f);
+        int dx = static_cast<int>(corner.x), dy = static_cast<int>(corner.y);
+        int top = canvas->getPixelsHigh() - 1;
         std::string first;
-        EXPECT_EQ(countMismatches(pixelsOf(canvas), expected, 2, &first), 0) << first;
+        EXPECT_EQ(countMismatches(
+                      pixelsOf(canvas),
+                      [&](int x, int row) { return expected(x + dx, top - row + dy); }, 2, &first),
+                  0)
+            << first;
     }
     // Calls the view's touch-began handler as the dispatcher would, at world point `at`.
     bool touchBeganAt(Vec2 at) {
@@ -115,8 +121,9 @@ TEST_F(EatScribbleViewTest, AllowingEatingShowsASnapshotInPlaceOfTheHiddenShowLa
     EXPECT_EQ(canvas->getParent()->getParent(), view_);
     EXPECT_EQ(canvas->getParent()->getChildrenCount(), 1u);
     EXPECT_EQ(canvas->getLocalZOrder(), 10);
-    EXPECT_EQ(canvas->getPixelsWide(), 640);
-    EXPECT_EQ(canvas->getPixelsHigh(), 960);
+    // The canvas covers the cake with one clear pixel around it, not the whole screen.
+    EXPECT_EQ(canvas->getPixelsWide(), 302);
+    EXPECT_EQ(canvas->getPixelsHigh(), 302);
     EXPECT_EQ(canvas->getPosition(), Vec2(320, 480));
     EXPECT_FALSE(view_->getShowLayer()->isVisible());
     EXPECT_EQ(dispatcher->getListenerCount(), listeners + 1);
@@ -131,14 +138,12 @@ TEST_F(EatScribbleViewTest, AllowingEatingShowsASnapshotInPlaceOfTheHiddenShowLa
 }
 
 TEST_F(EatScribbleViewTest, EachTouchBitesTheMaskShapeOutOfTheSnapshotWithASound) {
-    holder_->setPosition(0, 100);  // the snapshot still covers the visible area
+    holder_->setPosition(0, 100);
     view_->allowEat();
-    // The canvas's pixel (0, 0) lies at the visible area's corner, in the view's space.
-    EXPECT_EQ(eatCanvas(view_)->getPosition() - Vec2(320, 480), Vec2(0, -100));
     for (int bites = 1; bites <= 2; ++bites) {
         SCOPED_TRACE(testing::Message() << bites << " bites at one point");
         tap(320, 580);
-        expectSnapshot(bitten(bites, {0, -100}));
+        expectSnapshot(bitten(bites));
         EXPECT_EQ(eatSounds(), bites);
     }
     // A bite sprite stays on the canvas for each bite (besides the canvas's own picture).
@@ -154,7 +159,7 @@ TEST_F(EatScribbleViewTest, ATouchOffTheVisibleAreaBitesNothingButIsClaimed) {
     EXPECT_TRUE(touchBeganAt({100, 1000}));
     EXPECT_EQ(eatSounds(), 0);
     EXPECT_EQ(eatCanvas(view_)->getChildrenCount(), 1u);
-    expectSnapshot(bitten(0, {-100, 0}));
+    expectSnapshot(bitten(0));
 
     view_->forbidEat();
     EXPECT_TRUE(touchBeganAt({420, 480}));  // not eating: claimed, nothing to bite
@@ -217,6 +222,35 @@ TEST_F(EatScribbleViewTest, OneTouchBitesEveryViewBeneathItWithOneSound) {
     tap(320, 480);
     EXPECT_EQ(eatSounds(), 1);
     expectSnapshot(bitten(1));
-    EXPECT_EQ(eatCanvas(above)->readPixel(320, 480), kClear);
-    EXPECT_EQ(eatCanvas(above)->readPixel(320, 570), (Color4B{0, 0, 255, 255}));  // past the bite
+    // The blue square's canvas starts a clear pixel before it, at (219, 379).
+    EXPECT_EQ(eatCanvas(above)->readPixel(320 - 219, 480 - 379), kClear);
+    EXPECT_EQ(eatCanvas(above)->readPixel(320 - 219, 570 - 379),
+              (Color4B{0, 0, 255, 255}));  // past the bite
+}
+
+TEST_F(EatScribbleViewTest, AShowLayerThatDrawsNothingGetsNoCanvasButItsBitesSound) {
+    EatScribbleView* empty = EatScribbleView::create();
+    holder_->addChild(empty);
+    empty->getShowLayer()->addChild(Layer::create());  // a child, but nothing drawn
+    empty->allowEat();
+    EXPECT_TRUE(empty->isEating());
+    EXPECT_EQ(eatCanvas(empty), nullptr);
+    EXPECT_TRUE(empty->touchBegan(Touch::create(3, {20, 20}), nullptr));
+    EXPECT_EQ(eatSounds(), 1);
+    empty->forbidEat();
+    EXPECT_FALSE(empty->isEating());
+    EXPECT_TRUE(empty->getShowLayer()->isVisible());
+}
+
+TEST_F(EatScribbleViewTest, TheCanvasIsCutToTheVisibleArea) {
+    view_->getShowLayer()->addChild(square({0, 0, 255, 255}, 100, {600, 50}));  // over two edges
+    view_->allowEat();
+    RenderTarget* canvas = eatCanvas(view_);
+    ASSERT_NE(canvas, nullptr);
+    // From the red cake's left (169 with its clear pixel) and the visible area's
+    // bottom to the area's right edge and the cake's top (631).
+    EXPECT_EQ(canvas->getPixelsWide(), 640 - 169);
+    EXPECT_EQ(canvas->getPixelsHigh(), 631);
+    EXPECT_EQ(pixelAt(620, 10), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(320, 480), kRed);
 }
