@@ -160,22 +160,7 @@ bool isLeftoverName(const std::string& fileName) {
 }
 
 int removeLeftovers(const std::string& folder) {
-    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
-    if (!dir)
-        return 0;
-    int fd = ::dirfd(dir);
-    int removed = 0;
-    while (dirent* entry = ::readdir(dir)) {
-        if (!isLeftoverName(entry->d_name))
-            continue;
-        struct stat info {};
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0) {
-            ++removed;
-        }
-    }
-    ::closedir(dir);
-    return removed;
+    return engine::removeRegularFilesNamed(folder, isLeftoverName);
 }
 
 }  // namespace FavExport

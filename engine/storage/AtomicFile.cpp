@@ -168,13 +168,18 @@ bool isLeftoverTemporaryFile(const std::string& fileName) {
 }
 
 int removeLeftoverTemporaryFiles(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
+    return removeRegularFilesNamed(folder, isLeftoverTemporaryFile);
+}
+
+int removeRegularFilesNamed(const std::string& folder,
+                            const std::function<bool(const std::string&)>& matches) {
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
     if (!dir)
         return 0;
     int fd = ::dirfd(dir);
     int removed = 0;
     while (dirent* entry = ::readdir(dir)) {
-        if (!isLeftoverTemporaryFile(entry->d_name))
+        if (!matches(entry->d_name))
             continue;
         struct stat info {};
         if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -58,5 +59,10 @@ bool isLeftoverTemporaryFile(const std::string& fileName);
 // Removes the regular files in `folder` (not below it) that interrupted writes
 // left behind; returns how many were removed.
 int removeLeftoverTemporaryFiles(const std::string& folder);
+
+// Removes the regular files in `folder` (not below it, never through a link)
+// whose names `matches`; returns how many were removed.
+int removeRegularFilesNamed(const std::string& folder,
+                            const std::function<bool(const std::string&)>& matches);
 
 }  // namespace engine
