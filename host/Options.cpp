@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/FromChars.h"
+
 namespace host {
 namespace {
 
@@ -178,7 +180,7 @@ bool setRenderScale(Options& options, std::string_view value) {
     }
     float scale = 0;
     const char* end = value.data() + value.size();
-    auto [ptr, ec] = std::from_chars(value.data(), end, scale);
+    auto [ptr, ec] = engine::fromChars(value.data(), end, scale);
     if (value.empty() || ec != std::errc() || ptr != end || !(scale >= kMinRenderScale) ||
         !(scale <= 1))
         return false;
