@@ -117,9 +117,11 @@ async function checkExitAndFullscreen(page, url, script) {
   await game.play('tap 320 620\nwait 0.3\n');
   check(!(await fullscreen()), 'full screen was asked for again after a grown-up left it');
 
-  // The round's own yes to the question its back key asks before the gallery (dialogs
-  // are centred: their answers are in one place on every screen).
-  const yes = /# the favorites gallery\nkey back\nwait [\d.]+\n(tap [\d.]+ [\d.]+)\n/.exec(script)[1];
+  // The round's own yes to the question its back key asks on the first look at the
+  // gallery (dialogs are centred: their answers are in one place on every screen).
+  const yesTap = /screenshot favorites\nkey back\nwait [\d.]+\n(tap [\d.]+ [\d.]+)\n/.exec(script);
+  check(yesTap !== null, 'the round has no yes to the gallery\'s back question');
+  const yes = yesTap ? yesTap[1] : 'tap 411 406';
   game.scenes = [];
   await game.play(`key back\nwait 0.5\n${yes}\nwait 0.5\n`);
   await game.waitForScene('HomeLayer');
