@@ -29,19 +29,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-
 Director* director() {
     return Director::getInstance();
 }
 
 EventDispatcher* dispatcher() {
     return director()->getEventDispatcher();
-}
-
-void frames(int count) {
-    for (int i = 0; i < count; ++i)
-        director()->mainLoop(kFrame);
 }
 
 // A 1080 x 1920 window with the game's adaptation and the built assets; the
@@ -63,7 +56,7 @@ T* show(Scene* scene) {
         director()->replaceScene(scene);
     else
         director()->runWithScene(scene);
-    frames(1);
+    bench::runFrames(1);
     return static_cast<T*>(scene->getChildren()[0]);
 }
 
@@ -74,13 +67,13 @@ Vec2 at(float x, float y) {
 
 void drag(Vec2 from, Vec2 to) {
     dispatcher()->dispatchTouchBegan(0, from);
-    frames(1);
+    bench::runFrames(1);
     for (int i = 1; i <= 5; ++i) {
         dispatcher()->dispatchTouchMoved(0, from + (to - from) * (static_cast<float>(i) / 5));
-        frames(1);
+        bench::runFrames(1);
     }
     dispatcher()->dispatchTouchEnded(0, to);
-    frames(1);
+    bench::runFrames(1);
 }
 
 // Runs one frame per iteration after `input`; `done` says when to set up again with `restart`.
@@ -112,9 +105,9 @@ MixLayer* stirringMix() {
         drag(at(start.x, start.y),
              at(MixLayer::kBowlAt.x, MixLayer::kBowlAt.y + start.y - MixLayer::kFlourAt.y));
     }
-    frames(40);  // the spoon slides in
+    bench::runFrames(40);  // the spoon slides in
     dispatcher()->dispatchTouchBegan(0, mix->getChildByTag(MixLayer::kSpoonTag)->getPosition());
-    frames(1);
+    bench::runFrames(1);
     return mix;
 }
 
@@ -164,7 +157,7 @@ BakeLayer* bakeScreen(bool swipeUp) {
     BakeLayer* bake = show<BakeLayer>(BakeLayer::scene());
     dispatcher()->dispatchKey(120, true);
     dispatcher()->dispatchKey(120, false);  // closes the dialog as its button does
-    frames(1);
+    bench::runFrames(1);
     if (swipeUp)
         drag(at(320, 300), at(320, 700));
     return bake;
@@ -182,10 +175,10 @@ void BM_BakeOvenAnimation(benchmark::State& state) {
 // Baking with the pan out and the device shaking.
 BakeLayer* panOut() {
     BakeLayer* bake = bakeScreen(true);
-    frames(125);
+    bench::runFrames(125);
     dispatcher()->dispatchKey(120, true);
     dispatcher()->dispatchKey(120, false);
-    frames(1);
+    bench::runFrames(1);
     drag(at(320, 700), at(320, 300));
     return bake;
 }

@@ -84,4 +84,9 @@ void measureFrames(benchmark::State& state) {
     engine::Director::getInstance()->purge();
 }
 
+void runFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        engine::Director::getInstance()->mainLoop(1.f / 60);
+}
+
 }  // namespace bench

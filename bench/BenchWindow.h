@@ -17,6 +17,9 @@ class FillFloor;
 // queued so far is finished. Returns the design size.
 engine::Size useWindow(int width, int height);
 
+// Runs `count` frames of the director at 1/60 s each.
+void runFrames(int count);
+
 // How long `work` takes, in milliseconds.
 template <class Work>
 double millisecondsOf(Work work) {

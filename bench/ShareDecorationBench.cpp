@@ -23,8 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-
 Director* director() {
     return Director::getInstance();
 }
@@ -33,16 +31,11 @@ EventDispatcher* dispatcher() {
     return director()->getEventDispatcher();
 }
 
-void frames(int count) {
-    for (int i = 0; i < count; ++i)
-        director()->mainLoop(kFrame);
-}
-
 // Where the finger is on frame `frame` of a circle over the frosting (world points).
 Vec2 onTheFrosting(long frame) {
     double angle = static_cast<double>(frame) * 5 * 3.14159265358979 / 180;
-    Vec2 centre = VisibleRect::getPosition(MakeLayer::kFrostingPosition.x,
-                                           MakeLayer::kFrostingPosition.y);
+    Vec2 centre =
+        VisibleRect::getPosition(MakeLayer::kFrostingPosition.x, MakeLayer::kFrostingPosition.y);
     return centre + Vec2(static_cast<float>(120 * std::cos(angle)),
                          static_cast<float>(80 * std::sin(angle)));
 }
@@ -57,21 +50,21 @@ MakeLayer* decorate() {
     VisibleRect::setupVisibleRect({1080, 1920}, {640, 960});
     GameMaster::getInstance()->setFlavor(1);
     director()->runWithScene(DecorationLayer::scene());
-    frames(2);
+    bench::runFrames(2);
     MakeLayer* make = DecorationLayer::getMakeLayer();
     MakeConfig::getInstance()->setTypeName(String::create("frosting"));
     make->updateUnit("frosting01.png");
     MakeConfig::getInstance()->setTypeName(String::create("sprinkles"));
     make->updateUnit("sprinkles01.png");
     make->backToDecLayer();
-    frames(90);  // past the sprinkles' sparkles
+    bench::runFrames(90);  // past the sprinkles' sparkles
     return make;
 }
 
 void BM_DecorationPaintingFrame(benchmark::State& state) {
     decorate();
     dispatcher()->dispatchTouchBegan(0, onTheFrosting(0));
-    frames(1);
+    bench::runFrames(1);
     bench::FrameMeter meter;
     long frame = 1;
     for (auto _ : state) {
@@ -88,13 +81,14 @@ void BM_ShareScreenFrame(benchmark::State& state) {
     // A painted coat, then the share screen over the decoration screen, as next does.
     for (long frame = 0; frame < 72; ++frame) {
         Vec2 at = onTheFrosting(frame);
-        frame == 0 ? dispatcher()->dispatchTouchBegan(0, at) : dispatcher()->dispatchTouchMoved(0, at);
-        frames(1);
+        frame == 0 ? dispatcher()->dispatchTouchBegan(0, at)
+                   : dispatcher()->dispatchTouchMoved(0, at);
+        bench::runFrames(1);
     }
     dispatcher()->dispatchTouchEnded(0, onTheFrosting(72));
     GameMaster::getInstance()->setMakeNode(make);
     director()->pushScene(ShareLayer::scene());
-    frames(30);
+    bench::runFrames(30);
     bench::FrameMeter meter;
     long frame = 0;
     for (auto _ : state) {
