@@ -259,3 +259,14 @@ TEST_F(MakeLayerTest, WhenAllIsEatenTheItemsBitesLeaveAloneHopIntoTheCup) {
     EXPECT_LT(cherry->getPositionX(), 600);
     EXPECT_EQ(cookie->getPosition(), Vec2(300, 120)) << "an item below the rim stays";
 }
+
+TEST_F(MakeLayerTest, DraggingAnItemOverTheCoatDoesNotPaintIt) {
+    choose("frosting", "frosting02.png");
+    choose("sprinkles", "sprinkles01.png");
+    removeParticles();
+    Sprite* item = make_->getDecorations()[0];
+    Color4B before = pixelAt(260, 420);
+    drag({200, 300}, {320, 540}, 8);  // across the cake, through (260, 420)
+    item->setPosition(560, 880);      // out of the way of the pixel read
+    EXPECT_EQ(pixelAt(260, 420), before) << "the drag painted the coat";
+}
