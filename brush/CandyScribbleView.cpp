@@ -109,6 +109,10 @@ void CandyScribbleView::initCandyCoating() {
         target_->release();
     target_ = coating;
     canvas_ = addCanvas({322, 445});
+    // Touches paint only once a coating is chosen, so this canvas stays
+    // transparent for good: drawing it every frame would show nothing.
+    if (canvas_)
+        canvas_->setVisible(false);
 }
 
 void CandyScribbleView::updateScribble(const std::string& file) {

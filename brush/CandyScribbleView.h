@@ -42,7 +42,8 @@ class CandyScribbleView : public engine::Layer {
 
     // Solid dabs, Paint, and the brush picture "solid_brush.png".
     void brushAction();
-    // A placeholder coating: an empty target and a tiny canvas at (322, 445).
+    // A placeholder coating: an empty target and a tiny canvas at (322, 445),
+    // never painted and so never drawn.
     void initCandyCoating();
     // Paints from picture `file` from now on, into a new canvas at (316, 512).
     void updateScribble(const std::string& file);

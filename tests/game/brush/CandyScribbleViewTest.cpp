@@ -9,6 +9,7 @@
 #include "core/VisibleRect.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -160,6 +161,24 @@ TEST_F(CandyScribbleViewTest, ATouchBeforeAnyFrostingPaintsOnlyThePlaceholderAnd
     EXPECT_EQ(view_->getRtx(), nullptr);
     EXPECT_EQ(view_->getCanvas(), placeholder);
     EXPECT_EQ(view_->getChildrenCount(), 1u);
+}
+
+// What a view draws each frame: the placeholder stays transparent, so only
+// the coating canvas is drawn once a frosting is chosen, and nothing before.
+TEST_F(CandyScribbleViewTest, DrawsOnlyTheCoatingCanvas) {
+    Renderer* renderer = director()->getRenderer();
+    auto quadsDrawn = [&] {
+        size_t first = renderer->queuedCount();
+        view_->visit(renderer, AffineTransform::identity());
+        size_t quads = renderer->queuedCount() - first;
+        renderer->dropQueuedSince(first);
+        return quads;
+    };
+    tap(322, 445);
+    EXPECT_EQ(quadsDrawn(), 0u);
+    view_->updateScribble(kFrosting);
+    view_->forbidScribble();  // takes the hint hand away
+    EXPECT_EQ(quadsDrawn(), 1u);
 }
 
 TEST_F(CandyScribbleViewTest, AMissingCoatingPictureGivesABlankCoatingThatCanBeTouched) {
