@@ -1,6 +1,7 @@
 #include "bench/BenchWindow.h"
 
 #include <GLES2/gl2.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +12,18 @@
 #include "engine/platform/Window.h"
 
 namespace bench {
+
+namespace {
+
+// CPU time the whole process (the rasteriser's threads included) has used, in milliseconds.
+double processCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+}  // namespace
 
 engine::Size useWindow(int width, int height) {
     static std::unique_ptr<engine::Window> window;
@@ -45,10 +58,13 @@ FrameMeter::~FrameMeter() = default;
 
 void FrameMeter::frame() {
     auto* director = engine::Director::getInstance();
+    double cpuBefore = processCpuMilliseconds();
     milliseconds_ += millisecondsOf([director] {
         director->mainLoop(1.f / 60);
         glFinish();
     });
+    double cpuBetween = processCpuMilliseconds();
+    cpuMilliseconds_ += cpuBetween - cpuBefore;
     ++frames_;
     const engine::FrameStats& stats = director->getFrameStats();
     engine::Size window = director->getOpenGLView()->getFrameSize();
@@ -56,6 +72,7 @@ void FrameMeter::frame() {
     floorMilliseconds_ += millisecondsOf([&] {
         floor_->frame(static_cast<int>(window.width), static_cast<int>(window.height), overdraw);
     });
+    floorCpuMilliseconds_ += processCpuMilliseconds() - cpuBetween;
     pixels_ += stats.pixelsFilled;
     drawCalls_ += stats.drawCalls;
     mostDrawCalls_ = std::max(mostDrawCalls_, stats.drawCalls);
@@ -72,6 +89,9 @@ void FrameMeter::report(benchmark::State& state) const {
     state.counters["floor_ms"] = floor;
     state.counters["vs_floor"] = perFrame / floor;
     state.counters["overdraw"] = overdraw;
+    state.counters["cpu_ms"] = cpuMilliseconds_ / frames_;
+    state.counters["cpu_vs_floor"] =
+        floorCpuMilliseconds_ > 0 ? cpuMilliseconds_ / floorCpuMilliseconds_ : 0;
     state.counters["draw_calls"] = drawCalls_ / frames_;
     state.counters["draw_calls_max"] = mostDrawCalls_;
 }

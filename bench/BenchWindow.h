@@ -37,7 +37,10 @@ void finishSetUp();
 // each one a fill-floor frame of the same overdraw (so both see the same load),
 // and reports ms_per_frame, floor_ms, vs_floor (= ms_per_frame / floor_ms),
 // overdraw (pixels the quads cover per window pixel) and the mean and most
-// draw calls a frame.
+// draw calls a frame. It also reports the CPU time the process spent on them
+// (cpu_ms a frame, cpu_vs_floor): on a machine that others share, a thread
+// waiting for a core stretches the wall times, not the CPU times, so this
+// ratio holds steadier (steadiest with LP_NUM_THREADS=1 on a software GL).
 class FrameMeter {
   public:
     FrameMeter();
@@ -51,6 +54,8 @@ class FrameMeter {
     int frames_ = 0;
     double milliseconds_ = 0;
     double floorMilliseconds_ = 0;
+    double cpuMilliseconds_ = 0;
+    double floorCpuMilliseconds_ = 0;
     double pixels_ = 0;
     double drawCalls_ = 0;
     unsigned mostDrawCalls_ = 0;
