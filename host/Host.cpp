@@ -152,6 +152,8 @@ bool Host::frame() {
 }
 
 int Host::finish() {
+    if (app_)
+        app_->applicationWillTerminate();
     director()->purge();
     director()->setOpenGLView(nullptr);
     engine::AudioEngine::getInstance()->end();
