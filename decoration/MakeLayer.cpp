@@ -700,6 +700,7 @@ void MakeLayer::rebuild(const CupcakeRecord& cupcake) {
 void MakeLayer::rebuildCoat(const CupcakeRecord& cupcake) {
     RefPtr<CandyScribbleView> coat(CandyScribbleView::create());
     coat->updateScribble(cupcake.frosting);
+    coat->forbidScribble();  // a painted coat needs no hand to show how (showCoat opens it again)
     showCoat(coat, kLaterCoatingZ, nullptr, cupcake.frosting);
     if (cupcake.colour != FrostingColours::kOwn)
         coat->setTint(FrostingColours::tintOf(cupcake.colour),

@@ -35,8 +35,9 @@ using namespace engine;
 
 namespace {
 constexpr intptr_t kExitQuestion = 101;
-constexpr float kContinueSize = 160;  // the flavor's icon
-constexpr float kContinueScale = 1.2f;
+constexpr float kContinueSize = 150;
+constexpr float kCupcakeScale = 0.72f;  // the flavor's 160-unit icon inside the 150-unit button
+constexpr float kArrowScale = 0.45f;
 constexpr int kTapSparkleZ = 1000;  // over the buttons and the logo
 }
 
@@ -112,18 +113,21 @@ const char* HomeLayer::line() const {
 }
 
 void HomeLayer::addContinueButton(int flavor) {
+    Vec2 at = SystemFunctions::hasMoreGamesPage() ? kContinueAboveMoreGamesAt : kContinueAt;
+    Button* button = addButton("start/btn_continue.png", at, kContinueSize, kContinueTag);
+    const Size& size = button->getContentSize();
     const std::string name = Config::getFlavorName(flavor);
-    Button* button = addButton(("flavor/" + name + "/" + name + "_icon.png").c_str(), kContinueAt,
-                               kContinueSize, kContinueTag);
-    button->setScale(kContinueScale);
+    Sprite* cupcake = Sprite::create("flavor/" + name + "/" + name + "_icon.png");
+    cupcake->setScale(kCupcakeScale);
+    cupcake->setPosition(size.width / 2, size.height / 2);
+    button->addChild(cupcake, 1);
     // The arrow of the steps' next button says "go on" without words.
     Sprite* arrow = Sprite::create("start/btn_next.png");
-    arrow->setScale(0.6f);
-    const Size& size = button->getContentSize();
-    arrow->setPosition(size.width * 0.92f, size.height * 0.12f);
-    button->addChild(arrow, 1);
-    button->runAction(RepeatForever::create(Sequence::create(
-        {ScaleTo::create(0.6f, kContinueScale * 1.08f), ScaleTo::create(0.6f, kContinueScale)})));
+    arrow->setScale(kArrowScale);
+    arrow->setPosition(size.width * 0.86f, size.height * 0.14f);
+    button->addChild(arrow, 2);
+    button->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.6f, 1.08f), ScaleTo::create(0.6f, 1.0f)})));
 }
 
 // A small, faded padlock in the top corner: held for two seconds it opens the

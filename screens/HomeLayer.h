@@ -28,7 +28,10 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr engine::Vec2 kSoundSwitchAt{67, 896};
     static constexpr engine::Vec2 kFavoritesAt{110, 181.05f};
     static constexpr engine::Vec2 kGrownUpsAt{585, 905};  // the padlock
-    static constexpr engine::Vec2 kContinueAt{320, 450};
+    // The kept round's button: in the row of play, where more games would be,
+    // or above more games when the build has that page.
+    static constexpr engine::Vec2 kContinueAt{526, 181};
+    static constexpr engine::Vec2 kContinueAboveMoreGamesAt{526, 350};
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
@@ -50,7 +53,7 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     // A button of `picture` centred at design point `at`; `size` is the side of its picture.
     engine::Button* addButton(const char* picture, engine::Vec2 at, float size, int tag);
     void addGrownUpsButton();
-    // The kept round's cupcake with a go-on arrow, gently bouncing.
+    // The kept round's cupcake on a round button with a go-on arrow, gently bouncing.
     void addContinueButton(int flavor);
     // What the screen says: to continue the kept round, or to play.
     const char* line() const;
