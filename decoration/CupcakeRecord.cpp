@@ -164,8 +164,8 @@ bool readPen(Reader& read, const json& description, CupcakeRecord& cupcake) {
             !read.points(entry, "points", line.points, CupcakeRecord::kMaxPenPoints - points))
             return false;
         points += line.points.size();
-        line.colour = engine::Color3B(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
-                                      static_cast<uint8_t>(blue));
+        line.colour = engine::Color3B{static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                      static_cast<uint8_t>(blue)};
         cupcake.penLines.push_back(std::move(line));
     }
     return true;
