@@ -32,3 +32,9 @@ void KeptRound::decline() {
     if (discard)
         discard();
 }
+
+void KeptRound::withdraw() {
+    flavor_.reset();
+    resume_ = nullptr;
+    discard_ = nullptr;
+}

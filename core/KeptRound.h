@@ -18,6 +18,8 @@ class KeptRound {
     void resume();
     // Gives the offered round up for good (nothing without one); the offer ends.
     void decline();
+    // Ends the offer without taking or giving up the round (the run is over).
+    void withdraw();
 
   private:
     KeptRound() = default;

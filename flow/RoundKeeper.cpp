@@ -90,6 +90,7 @@ void RoundKeeper::start() {
 }
 
 void RoundKeeper::stop() {
+    KeptRound::getInstance().withdraw();
     Director::getInstance()->getScheduler()->unschedule(kFollowKey, this);
     step_.clear();
     inRound_ = false;

@@ -35,7 +35,7 @@ class RoundKeeper {
     // At launch: reads the kept round (a bad file is kept aside) and offers it;
     // then follows the round frame by frame.
     void start();
-    // Stops following the round and forgets it (the file stays), as at the end of a run.
+    // Stops following the round and withdraws the offer (the file stays), as at the end of a run.
     void stop();
     // Writes what is not kept yet now, and waits until it is on disk.
     void keepNow();

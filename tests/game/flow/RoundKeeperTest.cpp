@@ -58,9 +58,7 @@ size_t differentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 class RoundKeeperTest : public DecorationLayerTest {
   protected:
     void TearDown() override {
-        RoundKeeper::getInstance().stop();
-        KeptRound::getInstance().offer(0, nullptr, nullptr);
-        KeptRound::getInstance().resume();  // no offer left for the next test
+        RoundKeeper::getInstance().stop();  // no offer left for the next test
         DecorationLayerTest::TearDown();
     }
 
