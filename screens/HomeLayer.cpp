@@ -198,6 +198,9 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
             break;
         case kContinueTag:
             button->setTouchEnabled(false);
+            // Play pressed in the same moment would start another round over this one.
+            if (auto* play = dynamic_cast<Button*>(getChildByTag(kPlayTag)))
+                play->setTouchEnabled(false);
             playEffect("sound/start.mp3");
             KeptRound::getInstance().resume();
             break;

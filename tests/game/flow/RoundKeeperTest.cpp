@@ -18,6 +18,7 @@
 #include "core/RoundFile.h"
 #include "screens/BakeLayer.h"
 #include "screens/FlavorPickLayer.h"
+#include "screens/PourLayer.h"
 #include "screens/HomeLayer.h"
 #include "share/ShareLayer.h"
 #include "tests/game/decoration/DecorationScreen.h"
@@ -233,4 +234,37 @@ TEST_F(RoundKeeperTest, BadRoundFilesAreKeptAsideAndIgnored) {
     GameMaster::getInstance()->goToHomeLayer();
     frame();
     EXPECT_EQ(runningLayer<HomeLayer>()->getChildByTag(HomeLayer::kContinueTag), nullptr);
+}
+
+// Two fingers on the kept cupcake and on play in one frame: whichever lifts
+// first, the child lands in one round, never a kept step replaced by a new one.
+TEST_F(RoundKeeperTest, ContinueAndPlayInOneFrameStartOneRound) {
+    for (bool continueFirst : {true, false}) {
+        SCOPED_TRACE(continueFirst ? "continue lifted first" : "play lifted first");
+        keep({5, "PourLayer", {}});
+        RoundKeeper::getInstance().start();
+        GameMaster::getInstance()->goToHomeLayer();
+        frame();
+        HomeLayer* home = runningLayer<HomeLayer>();
+        engine::Node* offer = home->getChildByTag(HomeLayer::kContinueTag);
+        ASSERT_NE(offer, nullptr);
+        engine::Vec2 kept = offer->getParent()->convertToWorldSpace(offer->getPosition());
+        engine::Node* play = home->getChildByTag(HomeLayer::kPlayTag);
+        engine::Vec2 start = play->getParent()->convertToWorldSpace(play->getPosition());
+        touchDown(kept.x, kept.y, 0);
+        touchDown(start.x, start.y, 1);
+        if (continueFirst) {
+            touchUp(kept.x, kept.y, 0);
+            touchUp(start.x, start.y, 1);
+        } else {
+            touchUp(start.x, start.y, 1);
+            touchUp(kept.x, kept.y, 0);
+        }
+        step(3);  // past any loading overlay
+        std::string running = continueFirst ? "PourLayer" : "FlavorPickLayer";
+        EXPECT_TRUE(continueFirst ? runningLayer<PourLayer>() != nullptr
+                                  : runningLayer<FlavorPickLayer>() != nullptr)
+            << "expected " << running;
+        EXPECT_EQ(fs::exists(roundPath()), continueFirst);
+    }
 }
