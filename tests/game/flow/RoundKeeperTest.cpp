@@ -139,6 +139,23 @@ TEST_F(RoundKeeperTest, SharedCupcakeComesBackBittenWhereItWas) {
     EXPECT_EQ(DecorationLayer::getMakeLayer()->getDecorations().size(), 1u);
 }
 
+TEST_F(RoundKeeperTest, HomeFromTheShareScreenLeavesNothingToContinue) {
+    RoundKeeper::getInstance().start();
+    decorate();
+    press(screen_->getChildByTag(BaseLayer::kNextTag));
+    ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }));
+    step(1);
+    ASSERT_TRUE(fs::exists(roundPath()));
+    ShareLayer* share = runningLayer<ShareLayer>();
+    press(share->getChildByTag(BaseLayer::kHomeTag));
+    step(0.3f);
+    answerDialog(share->getChildByTag(BaseLayer::kDialogTag), 1);
+    ASSERT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }));
+    step(0.1f);
+    EXPECT_FALSE(fs::exists(roundPath()));
+    EXPECT_EQ(runningLayer<HomeLayer>()->getChildByTag(HomeLayer::kContinueTag), nullptr);
+}
+
 TEST_F(RoundKeeperTest, EarlierStepRestartsWithItsFlavor) {
     keep({5, "BakeLayer", {}});
     RoundKeeper::getInstance().start();
