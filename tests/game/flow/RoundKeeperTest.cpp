@@ -121,13 +121,13 @@ TEST_F(RoundKeeperTest, SharedCupcakeComesBackBittenWhereItWas) {
     engine::Vec2 frosting = make_->convertToWorldSpace(MakeLayer::kFrostingPosition);
     tap(frosting.x, frosting.y - 60);
     tap(frosting.x + 60, frosting.y + 10);
-    step(3);
+    step(4);  // the welcome's confetti (4.2 s at most) is gone
     ASSERT_EQ(make_->getCupcakeLayer()->getBites().size(), 2u);
     std::vector<uint8_t> before = screenPixels();
     RoundFile::Contents round = keptNow("ShareLayer");
 
     resume(round);
-    step(3);  // the welcome's confetti has settled
+    step(3);  // and the confetti of the screen shown again
     ShareLayer* share = runningLayer<ShareLayer>();
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(share->getMakeLayer()->getCupcakeLayer()->getBites().size(), 2u);
