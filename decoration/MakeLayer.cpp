@@ -714,12 +714,8 @@ void MakeLayer::rebuild(const CupcakeRecord& cupcake) {
     }
     if (penChosen_ && scribbleLayer_)
         scribbleLayer_->forbidScribble();
-    // Undo still leads back to the plain cake, in one step.
-    history_.record(UndoHistory::Change::Rebuilt, [this] {
-        takeOffEverything();
-        if (background_)
-            setBackgroundPicture(kDefaultBackground);
-    });
+    // The kept cupcake is where undoing starts from: one tap of undo must not
+    // take all of it away (reset still can, and its undo brings it back).
 }
 
 void MakeLayer::rebuildCoat(const CupcakeRecord& cupcake) {

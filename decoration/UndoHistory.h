@@ -31,7 +31,6 @@ class UndoHistory {
         Stroke,
         PenLine,
         Reset,
-        Rebuilt,  // the cupcake kept from an earlier run: taken back to the plain cake
     };
 
     static constexpr size_t kCopyLimit = 40;

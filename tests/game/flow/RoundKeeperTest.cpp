@@ -39,15 +39,18 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // How many pixels of the 640 x 960 window differ between `a` and `b` within
-// `area` (window pixels, rows from the top; the whole window by default).
+// `area` and outside `hole` (window pixels, rows from the top; the whole window
+// and no hole by default).
 size_t differentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                       engine::Rect area = {0, 0, 640, 960}) {
+                       engine::Rect area = {0, 0, 640, 960}, engine::Rect hole = {}) {
     constexpr size_t kWidth = 640;
     if (a.size() != b.size() || a.size() != kWidth * 960 * 4)
         return a.size() + b.size();
     size_t differ = 0;
     for (int y = int(area.getMinY()); y < int(area.getMaxY()); ++y)
         for (int x = int(area.getMinX()); x < int(area.getMaxX()); ++x) {
+            if (hole.containsPoint(engine::Vec2(float(x), float(y))))
+                continue;
             size_t at = (size_t(y) * kWidth + size_t(x)) * 4;
             differ += std::memcmp(&a[at], &b[at], 4) != 0;
         }
@@ -101,16 +104,29 @@ TEST_F(RoundKeeperTest, DecoratedCupcakeComesBackWithTheSamePixels) {
     RoundFile::Contents round = keptNow("DecorationLayer");
 
     resume(round);
-    ASSERT_NE(runningLayer<DecorationLayer>(), nullptr);
-    ASSERT_NE(runningLayer<DecorationLayer>(), screen_);
-    EXPECT_EQ(differentPixels(before, screenPixels()), 0u);
-    // Decorating goes on: the rebuilt item is dragged like the others.
+    DecorationLayer* again = runningLayer<DecorationLayer>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, screen_);
+    // The same pixels but for the undo button: the steps before the relaunch are
+    // not kept, so it waits for the next change, and no tap of it can take the
+    // whole kept cupcake away.
     MakeLayer* rebuilt = DecorationLayer::getMakeLayer();
+    EXPECT_FALSE(rebuilt->canUndo());
+    engine::Rect undo = again->getChildByTag(DecorationLayer::kUndoTag)->getBoundingBox();
+    engine::Rect undoRows(undo.getMinX(), 960 - undo.getMaxY(), undo.size.width, undo.size.height);
+    EXPECT_EQ(differentPixels(before, screenPixels(), {0, 0, 640, 960}, undoRows), 0u);
+    // Decorating goes on: the rebuilt item is dragged like the others, and undo
+    // takes back that drag only.
     engine::Sprite* item = rebuilt->getDecorations()[0];
     engine::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
     drag(at, at + engine::Vec2(-60, 0), 8);
     EXPECT_NEAR(item->getParent()->convertToWorldSpace(item->getPosition()).x, at.x - 60, 1);
-    EXPECT_TRUE(rebuilt->canUndo());
+    ASSERT_TRUE(rebuilt->canUndo());
+    press(again->getChildByTag(DecorationLayer::kUndoTag));
+    step(0.3f);
+    EXPECT_NEAR(item->getParent()->convertToWorldSpace(item->getPosition()).x, at.x, 1);
+    EXPECT_EQ(rebuilt->getDecorations().size(), 1u);
+    EXPECT_FALSE(rebuilt->canUndo());
 }
 
 TEST_F(RoundKeeperTest, SharedCupcakeComesBackBittenWhereItWas) {
