@@ -65,9 +65,9 @@ std::vector<float> feed(RenderScaleGovernor& governor, double seconds, size_t sp
 TEST(RenderScaleGovernor, LateFramesStepTheScaleDownToTheMinimumAndRoomStepsItBackUp) {
     RenderScaleGovernor governor(0.6f);
     EXPECT_EQ(governor.scale(), 1);
-    // Frames of two intervals: one step down per span, never below 0.6.
-    EXPECT_EQ(feed(governor, 2 * kInterval, 6),
-              (std::vector<float>{0.9f, 0.8f, 0.7f, 0.6f, 0.6f, 0.6f}));
+    // Frames of two intervals: at once to where they would fit (1 / sqrt(2) of
+    // the scale, 0.7), then to the minimum, never below it.
+    EXPECT_EQ(feed(governor, 2 * kInterval, 4), (std::vector<float>{0.7f, 0.6f, 0.6f, 0.6f}));
     // Frames of a third of the interval at 0.6 would still fit at 0.7 (x 1.36):
     // up one step after each calm stretch, until every pixel is drawn again.
     std::vector<float> up = feed(governor, kInterval / 3, 4 * RenderScaleGovernor::kCalmSpans);
@@ -76,10 +76,26 @@ TEST(RenderScaleGovernor, LateFramesStepTheScaleDownToTheMinimumAndRoomStepsItBa
     EXPECT_EQ(up.back(), 1.f);
 }
 
+TEST(RenderScaleGovernor, ALateSpanStepsToWhereItsSlowFramesWouldFit) {
+    struct Case {
+        double frame;  // in intervals
+        float scale;   // after one span at scale 1
+    };
+    for (Case c : {Case{1.2, 0.9f}, Case{1.6, 0.7f}, Case{4, 0.5f}, Case{9, 0.4f}}) {
+        RenderScaleGovernor governor;
+        feed(governor, c.frame * kInterval, 1);
+        EXPECT_EQ(governor.scale(), c.scale) << c.frame << " intervals";
+    }
+}
+
 TEST(RenderScaleGovernor, AFewLateFramesInAnOnTimeSpanChangeNothing) {
     RenderScaleGovernor governor;
     for (size_t frame = 0; frame < 10 * RenderScaleGovernor::kSpan; ++frame)
         governor.frameTook(frame % 10 == 0 ? 3 * kInterval / 2 : kInterval * 0.9, kInterval);
+    EXPECT_EQ(governor.scale(), 1);
+    // A screen loading its pictures: three frames of 200 ms, the rest on time.
+    for (size_t frame = 0; frame < RenderScaleGovernor::kSpan; ++frame)
+        governor.frameTook(frame < 3 ? 0.2 : kInterval * 0.9, kInterval);
     EXPECT_EQ(governor.scale(), 1);
 }
 
@@ -87,12 +103,12 @@ TEST(RenderScaleGovernor, AFewLateFramesInAnOnTimeSpanChangeNothing) {
 // governor tries a step up; a try that runs late goes back, and the next waits longer.
 TEST(RenderScaleGovernor, UnderVsyncALongCalmTriesAStepUpAndALateTryWaitsLonger) {
     RenderScaleGovernor governor;
-    feed(governor, 2 * kInterval, 1);
+    feed(governor, 1.2 * kInterval, 1);  // a vsync'd frame that misses by a little
     ASSERT_EQ(governor.scale(), 0.9f);
     std::vector<float> held = feed(governor, kInterval, RenderScaleGovernor::kFirstTryAfterSpans);
     EXPECT_EQ(held[held.size() - 2], 0.9f);
     EXPECT_EQ(held.back(), 1.f);  // the try
-    feed(governor, 2 * kInterval, 1);
+    feed(governor, 1.2 * kInterval, 1);
     EXPECT_EQ(governor.scale(), 0.9f);  // too slow: back
     held = feed(governor, kInterval, RenderScaleGovernor::kFirstTryAfterSpans);
     EXPECT_EQ(held.back(), 0.9f);  // the next try waits twice as long
