@@ -5,9 +5,8 @@
 namespace engine {
 
 void FullResolutionPoint::beginFrame() {
-    open_.clear();
     point_.reset();
-    blocked_ = false;
+    blocked_ = !open_.empty();  // a canvas begun before the frame and not ended yet
 }
 
 void FullResolutionPoint::close() {

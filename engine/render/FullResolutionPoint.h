@@ -21,7 +21,8 @@ namespace engine {
 // Items are indices of the renderer's queue; everything is queue-time state.
 class FullResolutionPoint {
   public:
-    // A new frame: no point, nothing open.
+    // A new frame: no point. A clip or canvas still open began before the
+    // frame, so none can be set inside it.
     void beginFrame();
     // A clip or a canvas opens at item `item` / the innermost one closes.
     void openClip(size_t item) { open_.push_back({item, false}); }

@@ -187,6 +187,19 @@ TEST(FullResolutionPoint, TheFirstTextOutsideCanvasesSetsItAndClipsMoveItToTheir
     }
 }
 
+// A canvas begun before the frame (while timers ran) and still open: text in it
+// belongs to the canvas, and the frame gets a point only once it has ended.
+TEST(FullResolutionPoint, ACanvasOpenWhenTheFrameBeginsBlocksItUntilItEnds) {
+    FullResolutionPoint point;
+    point.openCanvas(0);
+    point.beginFrame();
+    point.ask(2);
+    EXPECT_EQ(point.point(), std::nullopt);
+    point.close();
+    point.ask(4);
+    EXPECT_EQ(point.point(), 4u);
+}
+
 class RenderScaleTest : public testsupport::HeadlessGame {
   protected:
     void SetUp() override {
