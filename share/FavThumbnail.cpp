@@ -71,8 +71,9 @@ const DecodedImage& WindowShape::picture() {
 
 std::pair<int, int> thumbnailSize(int width, int height, float shownScale) {
     auto fit = [shownScale](int side) {
-        return std::clamp(static_cast<int>(std::ceil(static_cast<float>(side) * shownScale)), 1,
-                          side);
+        // Rounded up, but not for what float arithmetic leaves over a whole pixel.
+        double pixels = std::ceil(static_cast<double>(side) * shownScale - 1e-3);
+        return std::clamp(static_cast<int>(pixels), 1, side);
     };
     return {fit(width), fit(height)};
 }

@@ -11,7 +11,6 @@
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
@@ -135,10 +134,8 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
         SCOPED_TRACE(i);
         EXPECT_EQ(frame->getTag(), 50 + i);
         EXPECT_EQ(frame->getPosition(), Vec2(250.f * static_cast<float>(i) + 350, 350));
-        auto* clip = static_cast<ClippingNode*>(frame->getChildByTag(50));
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->getAlphaThreshold(), 0);
-        EXPECT_FALSE(clip->isInverted());
+        ASSERT_NE(frame->getChildByTag(50), nullptr);
+        // Drawn at the favorite's size, whatever pixels its thumbnail has.
         EXPECT_EQ(pictureOf(frame)->getContentSize(), Size(640, 960));
     }
     // The first picture is selected: big look at full size above the others.
@@ -147,8 +144,6 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     EXPECT_EQ(first->getScale(), 1);
     EXPECT_EQ(first->getLocalZOrder(), 10);
     EXPECT_EQ(first->getChildByTag(50)->getChildByTag(50)->getPosition(), Vec2(215, 350));
-    EXPECT_EQ(static_cast<ClippingNode*>(first->getChildByTag(50))->getStencil()->getPosition(),
-              Vec2(215, 351));
     EXPECT_FLOAT_EQ(pictureOf(first)->getScale(), 0.6f);
     Sprite* second = frameAt(1);
     EXPECT_EQ(second->getContentSize(), Size(290, 440));
@@ -158,7 +153,7 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     EXPECT_EQ(pictureOf(second)->getPosition(), Vec2(145, 231));
     EXPECT_FLOAT_EQ(pictureOf(second)->getScale(), 0.4f);
 
-    // The picture shows through the frame's window only: not in the stencil's
+    // The picture shows through the frame's window only: not in the window's
     // rounded corner, which shows the frame instead.
     Vec2 middle = first->convertToWorldSpace({215, 350});
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
@@ -452,7 +447,7 @@ TEST_F(ScaleScrollViewTest, OnlyTheFramesNearTheViewHoldTheirPictures) {
     };
     // The view shows frames 0 to 2; the next ones are kept ready.
     EXPECT_EQ(shown(), (std::vector<size_t>{0, 1, 2, 3, 4}));
-    size_t others = director()->getTextureCache()->count() - shown().size();
+    size_t cached = director()->getTextureCache()->count();
 
     // Dragged far along: the pictures there arrive, the ones left behind go.
     strip()->setContentOffset({-250 * 20, 0});
@@ -460,7 +455,8 @@ TEST_F(ScaleScrollViewTest, OnlyTheFramesNearTheViewHoldTheirPictures) {
     ASSERT_TRUE(waitForPictures());
     EXPECT_EQ(carousel_->getCurIdx(), 20);
     EXPECT_EQ(shown(), (std::vector<size_t>{16, 17, 18, 19, 20, 21, 22, 23, 24}));
-    EXPECT_EQ(director()->getTextureCache()->count(), others + shown().size());
+    // The thumbnails are the carousel's own, made for this screen: never cached.
+    EXPECT_EQ(director()->getTextureCache()->count(), cached);
     step(0.3f);
     Vec2 middle = frameAt(20)->convertToWorldSpace({215, 350});
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
