@@ -58,10 +58,6 @@ bool FavPictures::isShown(size_t index) const {
     return index < slots_.size() && !slots_[index].thumbnails.empty();
 }
 
-Texture* FavPictures::shownTexture(size_t index) const {
-    return isShown(index) ? slots_[index].picture->getTexture() : nullptr;
-}
-
 void FavPictures::keepNear(long first, long last) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         auto index = static_cast<long>(i);

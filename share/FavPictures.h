@@ -48,8 +48,6 @@ class FavPictures {
     void showLook(size_t index, size_t look);
     // Whether picture `index` is on screen (its thumbnails have arrived).
     bool isShown(size_t index) const;
-    // The texture picture `index` shows now (null while it has none), for tests.
-    engine::Texture* shownTexture(size_t index) const;
 
   private:
     struct Slot {
