@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/ImageScaling.h"
 
@@ -45,8 +46,25 @@ void cutToShape(DecodedImage& thumbnail, const FrameWindow& window) {
     float top = (static_cast<float>(shape.height) -
                  static_cast<float>(thumbnail.pointHeight) * window.pictureScale) / 2 +
                 window.shapeLift;
+    // Most rows lie where the shape is opaque from side to side: they stay as they are.
+    std::vector<bool> opaqueRows(static_cast<size_t>(shape.height));
+    for (int y = 0; y < shape.height; ++y) {
+        const uint8_t* row = shape.pixels.data() + static_cast<size_t>(y) * shape.width * 4;
+        bool opaque = true;
+        for (int x = 0; x < shape.width && opaque; ++x)
+            opaque = row[x * 4 + 3] == 255;
+        opaqueRows[static_cast<size_t>(y)] = opaque;
+    }
+    bool withinSides = left >= 0 && left + perPixelX * static_cast<float>(thumbnail.width) <=
+                                        static_cast<float>(shape.width);
     for (int y = 0; y < thumbnail.height; ++y) {
         float sy = top + (static_cast<float>(y) + 0.5f) * perPixelY;
+        if (withinSides && sy >= 0.5f && sy <= static_cast<float>(shape.height) - 0.5f) {
+            auto above = static_cast<size_t>(sy - 0.5f);
+            size_t below = std::min(above + 1, static_cast<size_t>(shape.height - 1));
+            if (opaqueRows[above] && opaqueRows[below])
+                continue;
+        }
         uint8_t* row = thumbnail.pixels.data() + static_cast<size_t>(y) * thumbnail.width * 4;
         for (int x = 0; x < thumbnail.width; ++x) {
             float coverage = coverageAt(shape, left + (static_cast<float>(x) + 0.5f) * perPixelX, sy);
