@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/SoundEffect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
@@ -186,6 +188,11 @@ float EatScribbleView::leftUneaten() {
     if (!eatCanvas_ || opaqueAtStart_ == 0)
         return 1;
     return static_cast<float>(countOpaque(eatCanvas_)) / static_cast<float>(opaqueAtStart_);
+}
+
+void EatScribbleView::eatTheRest(float seconds) {
+    if (eatCanvas_)
+        eatCanvas_->runAction(Sequence::create({FadeOut::create(seconds), Hide::create()}));
 }
 
 void EatScribbleView::touchMoved(Touch* /*touch*/, Event* /*event*/) {}

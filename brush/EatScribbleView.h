@@ -50,6 +50,9 @@ class EatScribbleView : public engine::Layer {
     // How much of the snapshot is left uneaten, from 1 (whole, not eating, or
     // nothing to eat) to 0. Reads the snapshot back: call it after a bite, not every frame.
     float leftUneaten();
+    // Fades what is left of the snapshot away over `seconds`, then stops drawing
+    // it: the last crumbs go when the cupcake is all but eaten.
+    void eatTheRest(float seconds);
     // Called after each bite that lands on the snapshot.
     void setBitten(std::function<void()> bitten) { bitten_ = std::move(bitten); }
 

@@ -14,6 +14,7 @@
 #include "decoration/ItemHandles.h"
 #include "decoration/MakeConfig.h"
 #include "decoration/PenCanvas.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
@@ -22,8 +23,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
-#include "brush/CandyScribbleView.h"
-#include "brush/EatScribbleView.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -38,6 +37,7 @@ constexpr int kFirstCoatingZ = 2;
 constexpr int kFrostingZ = 3;
 constexpr int kLaterCoatingZ = 3;
 constexpr int kItemInEatLayerZ = 2;
+constexpr float kHopHeight = 60;  // of a kept item's hop into the empty cup
 
 // The coating the player paints; a child of the composition's cupcake layer.
 CandyScribbleView* scribbleLayer_ = nullptr;
@@ -161,9 +161,9 @@ void MakeLayer::showDefaultUnit() {
     cupcakeLayer_->getShowLayer()->addChild(cake, kCakeZ);
     addCoatingView(kFirstCoatingZ);
     addFrostingSprite();
-    Sprite* skin = Sprite::create(Config::getFlavorNameSkin());
-    skin->setPosition(kCakePosition);
-    addChild(skin, kSkinZ);
+    skin_ = Sprite::create(Config::getFlavorNameSkin());
+    skin_->setPosition(kCakePosition);
+    addChild(skin_, kSkinZ);
 }
 
 void MakeLayer::showDefaultDecorationUnit() {
@@ -610,6 +610,31 @@ void MakeLayer::allowEat() {
         cupcakeLayer_->allowEat();
     if (eatLayer_)
         eatLayer_->allowEat();
+}
+
+void MakeLayer::eatTheRest(float seconds) {
+    if (cupcakeLayer_)
+        cupcakeLayer_->eatTheRest(seconds);
+    if (eatLayer_)
+        eatLayer_->eatTheRest(seconds);
+    dropKeptItemsIntoTheCup(seconds);
+}
+
+void MakeLayer::dropKeptItemsIntoTheCup(float seconds) {
+    if (!skin_)
+        return;
+    Rect cup = skin_->getBoundingBox();
+    float restY = cup.getMidY();  // the cup's rim: the cup fills the lower half of its picture
+    for (size_t i = 0; i < decorations_.size(); ++i) {
+        Sprite* item = decorations_.at(i);
+        if (item->getParent() != this || item->getPositionY() <= restY)
+            continue;
+        float halfWidth = std::min(item->getBoundingBox().size.width, cup.size.width) / 2;
+        float restX = std::clamp(item->getPositionX(), cup.getMinX() + halfWidth,
+                                 cup.getMaxX() - halfWidth);
+        Vec2 to(restX, restY);
+        item->runAction(JumpBy::create(seconds, to - item->getPosition(), kHopHeight, 1));
+    }
 }
 
 void MakeLayer::resetEatNode() {

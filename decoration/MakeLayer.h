@@ -97,6 +97,9 @@ class MakeLayer : public engine::Layer {
     void inShareLayer();
     // Hides the preview and starts eating both eating views.
     void allowEat();
+    // Fades what is left on both eating views away over `seconds`, and the items
+    // bites leave alone hop down into the empty paper cup.
+    void eatTheRest(float seconds);
     // Ends eating on both eating views, showing them uneaten.
     void resetEatNode();
     // Items stop being draggable (and their handles go).
@@ -186,8 +189,12 @@ class MakeLayer : public engine::Layer {
     void showCoat(engine::RefPtr<CandyScribbleView> coat, int z, engine::RefPtr<engine::Sprite> preview,
                   const std::string& previewPicture);
 
+    // Moves the items bites leave alone down into the paper cup, in one hop of `seconds`.
+    void dropKeptItemsIntoTheCup(float seconds);
+
     EatScribbleView* cupcakeLayer_ = nullptr;
     EatScribbleView* eatLayer_ = nullptr;
+    engine::Sprite* skin_ = nullptr;  // the paper cup, which bites leave alone
     engine::Sprite* background_ = nullptr;
     engine::Sprite* frosting_ = nullptr;
     engine::Vector<engine::Sprite*> decorations_;

@@ -69,8 +69,10 @@ void ShareLayer::onBite() {
         return;
     celebration_->taste();
     if (!celebration_->isAllGone() &&
-        makeLayer_->getCupcakeLayer()->leftUneaten() < Celebration::kAllGoneBelow)
+        makeLayer_->getCupcakeLayer()->leftUneaten() < Celebration::kAllGoneBelow) {
         celebration_->allGone();
+        makeLayer_->eatTheRest(kCrumbsFadeSeconds);  // no crumb or sticker left floating
+    }
 }
 
 bool ShareLayer::init() {

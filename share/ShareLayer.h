@@ -25,6 +25,8 @@ class ShareLayer : public BaseLayer {
     static constexpr int kBannerGoneTag = 123;
     static constexpr int kMessageUserData = 106;
     static constexpr float kBannerSeconds = 2;
+    // How long what is left of the cupcake takes to fade when it is all gone.
+    static constexpr float kCrumbsFadeSeconds = 0.6f;
     static constexpr int kNotSavedTag = 107;  // the picture in the message of a failed save
     static constexpr int kBannerTag = 130;    // the banner at the top
     static constexpr int kCelebrationTag = 131;

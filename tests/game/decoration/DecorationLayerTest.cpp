@@ -210,3 +210,21 @@ TEST_F(WideDecorationLayerTest, TheStripShowsEveryTypeWhole) {
     step(0.3f);
     EXPECT_EQ(typeName(), "pen");
 }
+
+TEST_F(DecorationLayerTest, DraggingAStickerOverTheCoatDoesNotPaintIt) {
+    tapType(kSprinkles);
+    tapUnit(0);
+    tapType(kFrosting);  // the finger paints from now on
+    tapUnit(0);
+    step(3);  // the sparkles go
+    ASSERT_EQ(make_->getDecorations().size(), 1u);
+    Sprite* sticker = make_->getDecorations()[0];
+    Vec2 from = sticker->getParent()->convertToWorldSpace(sticker->getPosition());
+    Vec2 through = from + Vec2(60, 120);
+    Color4B before = pixelAt(through.x, through.y);
+    drag(from, from + Vec2(120, 240), 8);
+    sticker->setPosition(sticker->getPosition() + Vec2(-150, -250));  // out of the pixel's way
+    EXPECT_EQ(pixelAt(through.x, through.y), before) << "the drag painted the coat";
+    drag(through - Vec2(30, 30), through + Vec2(30, 30), 6);
+    EXPECT_NE(pixelAt(through.x, through.y), before) << "the finger does not paint there";
+}

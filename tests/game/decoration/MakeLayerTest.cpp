@@ -241,3 +241,32 @@ TEST_F(MakeLayerTest, ResetClearsEverythingButTheCake) {
     EXPECT_NE(findSprite(cakeShow(), "OrangeDream_dec.png"), nullptr);
     EXPECT_NE(findSprite(make_, "OrangeDream_skin.png"), nullptr);
 }
+
+TEST_F(MakeLayerTest, WhenAllIsEatenTheItemsBitesLeaveAloneHopIntoTheCup) {
+    choose("specialty", "cherry.png");
+    choose("specialty", "cookie.png");
+    Sprite* cherry = findSprite(make_, "decoration/specialty/cherry.png");
+    Sprite* cookie = findSprite(make_, "decoration/specialty/cookie.png");
+    ASSERT_NE(cherry, nullptr);
+    ASSERT_NE(cookie, nullptr);
+    cherry->setPosition(600, 800);  // high above the cup, beyond its right side
+    cookie->setPosition(300, 120);  // already down beside the cup's foot
+    make_->inShareLayer();
+    make_->eatTheRest(0.5f);
+    step(0.6f);
+    // The cup's picture is centred on the cake, and the cup fills its lower half.
+    EXPECT_FLOAT_EQ(cherry->getPositionY(), MakeLayer::kCakePosition.y);
+    EXPECT_LT(cherry->getPositionX(), 600);
+    EXPECT_EQ(cookie->getPosition(), Vec2(300, 120)) << "an item below the rim stays";
+}
+
+TEST_F(MakeLayerTest, DraggingAnItemOverTheCoatDoesNotPaintIt) {
+    choose("frosting", "frosting02.png");
+    choose("sprinkles", "sprinkles01.png");
+    removeParticles();
+    Sprite* item = make_->getDecorations()[0];
+    Color4B before = pixelAt(260, 420);
+    drag({200, 300}, {320, 540}, 8);  // across the cake, through (260, 420)
+    item->setPosition(560, 880);      // out of the way of the pixel read
+    EXPECT_EQ(pixelAt(260, 420), before) << "the drag painted the coat";
+}

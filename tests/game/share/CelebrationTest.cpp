@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/GameMaster.h"
+#include "brush/EatScribbleView.h"
 #include "core/VisibleRect.h"
+#include "decoration/MakeLayer.h"
 #include "decoration/DecorationLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Armature.h"
@@ -95,6 +97,13 @@ TEST_F(CelebrationTest, TheLastBiteSaysAllGoneAndThePlayButtonGoesHome) {
     ASSERT_NE(play, nullptr);
     tap(520, 650);  // a bite more: nothing new
     EXPECT_EQ(timesPlayed("voice/all_gone.mp3"), 1u);
+    step(ShareLayer::kCrumbsFadeSeconds + 0.1f);
+    for (EatScribbleView* view : {share_->getMakeLayer()->getCupcakeLayer(),
+                                  share_->getMakeLayer()->getEatLayer()}) {
+        Node* crumbs = view->getChildByTag(EatScribbleView::kCanvasHolderTag)
+                           ->getChildByTag(EatScribbleView::kCanvasTag);
+        EXPECT_TRUE(!crumbs || !crumbs->isVisible()) << "crumbs or stickers are left floating";
+    }
     tapNode(play);
     EXPECT_TRUE(runUntil([this] { return runningLayer<HomeLayer>() != nullptr; }, 8));
 }
