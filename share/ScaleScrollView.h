@@ -19,7 +19,7 @@ class Sprite;
 
 class REScrollView;
 
-// The favorites carousel: the saved pictures side by side, each clipped into a
+// The favorites carousel: the saved pictures side by side, each shown in a
 // frame, on a strip that scrolls sideways. While the strip is dragged every
 // frame shrinks with its distance from a fixed point of the screen; when the
 // finger lifts the strip snaps to one picture, which gets the big frame, and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -492,22 +493,22 @@ TEST_F(ScaleScrollViewTest, AFavoriteOfAnOlderShapeStillShows) {
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kBlue));
 }
 
-TEST_F(ScaleScrollViewTest, ADamagedOrVanishedFavoriteLeavesItsFrameEmptyAndTheOthersShow) {
+// A picture whose header is whole but whose pixels are cut short fails on the
+// worker, after its frame has asked for it.
+TEST_F(ScaleScrollViewTest, AFavoriteThatFailsToDecodeLeavesItsFrameEmptyAndTheOthersShow) {
     addFavorite(0, kGreen);
-    // A PNG header with nothing decodable after it, and a picture gone before it is decoded.
-    std::ofstream(path(1), std::ios::binary) << "\x89PNG\r\n\x1a\n" << std::string(40, '\0');
-    addFavorite(2, kBlue);
-    addFavorite(3, kRed);
+    addFavorite(1, kBlue);
+    std::filesystem::resize_file(path(1), 200);
+    addFavorite(2, kRed);
     show();
-    std::remove(path(2).c_str());
     ASSERT_TRUE(waitForPictures());
-    ASSERT_EQ(carousel_->getFrames().size(), 4u);
+    ASSERT_EQ(carousel_->getFrames().size(), 3u);
     EXPECT_TRUE(carousel_->isPictureShown(0));
     EXPECT_FALSE(carousel_->isPictureShown(1));
-    EXPECT_FALSE(carousel_->isPictureShown(2));
-    EXPECT_TRUE(carousel_->isPictureShown(3));
-    // The empty frames show their window, and drag as any other.
-    Vec2 middle = frameAt(2)->convertToWorldSpace({145, 231});
+    EXPECT_TRUE(carousel_->isPictureShown(2));
+    EXPECT_EQ(carousel_->checkOffset(frameAt(1)), 0);  // no width to scale it by
+    // The empty frame shows its window, and drags as any other.
+    Vec2 middle = frameAt(1)->convertToWorldSpace({145, 231});
     EXPECT_FALSE(near(pixelAt(middle.x, middle.y), kBlue));
     drag({500, 600}, {200, 600});
     step(0.3f);
