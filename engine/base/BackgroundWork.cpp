@@ -1,6 +1,6 @@
 #include "engine/base/BackgroundWork.h"
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #endif
 
@@ -43,7 +43,7 @@ void BackgroundWork::post(Task work, Task done) {
 }
 
 void BackgroundWork::run() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The frame comes first: on a machine with few cores the worker's decoding
     // and encoding take the time the frame leaves (a nice value is per thread here).
     setpriority(PRIO_PROCESS, 0, kNiceness);
