@@ -152,6 +152,7 @@ void EatScribbleView::takeSnapshot(const Rect& area) {
 void EatScribbleView::forbidEat() {
     canvasHolder_->removeAllChildren();
     eatCanvas_ = nullptr;
+    bites_.clear();
     eating_ = false;
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     if (showLayer_)
@@ -164,9 +165,19 @@ bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     if (!eating_ || !visibleArea_.containsPoint(point))
         return true;
     playBiteSoundOnce(touch);
-    if (!eatCanvas_)
-        return true;  // nothing was there to eat
+    stampBite(point);
+    return true;
+}
 
+void EatScribbleView::biteAt(const Vec2& point) {
+    if (eating_ && visibleArea_.containsPoint(point))
+        stampBite(point);
+}
+
+void EatScribbleView::stampBite(const Vec2& point) {
+    if (!eatCanvas_)
+        return;  // nothing was there to eat
+    bites_.push_back(point);
     Sprite* mask = Sprite::create(eatMaskName_);
     mask->setPosition(point - canvasOrigin_);
     eatCanvas_->addChild(mask);
@@ -181,7 +192,6 @@ bool EatScribbleView::touchBegan(Touch* touch, Event* event) {
     renderer->flush();
     if (bitten_)
         bitten_();
-    return true;
 }
 
 float EatScribbleView::leftUneaten() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -55,6 +57,11 @@ class EatScribbleView : public engine::Layer {
     void eatTheRest(float seconds);
     // Called after each bite that lands on the snapshot.
     void setBitten(std::function<void()> bitten) { bitten_ = std::move(bitten); }
+    // Where the bites since allowEat() landed (points of the view), oldest first.
+    const std::vector<engine::Vec2>& getBites() const { return bites_; }
+    // Takes a bite at `point` of the view, silently (bites kept from an earlier
+    // run); nothing when not eating or outside the visible area.
+    void biteAt(const engine::Vec2& point);
 
     // Bites at the touch when it lies on the view; claims every touch.
     bool touchBegan(engine::Touch* touch, engine::Event* event);
@@ -70,6 +77,8 @@ class EatScribbleView : public engine::Layer {
     engine::Rect snapshotArea() const;
     // Draws the show layer into a new canvas over `area` and hides the show layer.
     void takeSnapshot(const engine::Rect& area);
+    // Stamps the bite mask into the snapshot at `point` of the view.
+    void stampBite(const engine::Vec2& point);
 
     engine::RenderTarget* eatCanvas_ = nullptr;  // none while not eating or with nothing to eat
     engine::Vec2 canvasOrigin_;                  // the canvas's lower-left corner in the view
@@ -80,4 +89,5 @@ class EatScribbleView : public engine::Layer {
     engine::Layer* canvasHolder_ = nullptr;
     size_t opaqueAtStart_ = 0;  // pixels of the snapshot with some alpha
     std::function<void()> bitten_;
+    std::vector<engine::Vec2> bites_;
 };

@@ -1,6 +1,5 @@
 #include "core/GameMaster.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,17 +101,10 @@ void GameMaster::rebuildScreens() {
     engine::Director* director = engine::Director::getInstance();
     if (!round_)
         return;
-    auto inRound = [this](const Step* step) {
-        return std::any_of(round_->steps.begin(), round_->steps.end(),
-                           [step](const Step& s) { return &s == step; });
-    };
     std::vector<const Step*> steps;
-    for (size_t i = 0; i < director->getSceneCount(); ++i) {
-        const Step* step = round_->find(screenName(director->getSceneAt(i)));
-        if (!step || (step->entry == Step::Entry::Push && inRound(step) && !steps.empty()))
-            continue;
-        steps.push_back(step);
-    }
+    for (size_t i = 0; i < director->getSceneCount(); ++i)
+        if (const Step* step = round_->find(screenName(director->getSceneAt(i))))
+            steps.push_back(step);
     if (steps.empty())
         return;
     std::vector<engine::Scene*> scenes;

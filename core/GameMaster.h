@@ -50,8 +50,8 @@ class GameMaster {
     void goToGrownUpsLayer();
     // Builds the screens on the stack again, for a layout of a new shape (a phone
     // turned, kiosk mode filling the screen): each starts afresh with the flavor
-    // kept (the decoration screen takes its cupcake over: isRebuilding), and a round
-    // step pushed over another (the share screen) goes back to the one beneath.
+    // kept; the decoration screen takes its cupcake over and the share screen over
+    // it shows it again with its bites (isRebuilding).
     void rebuildScreens();
     // True while rebuildScreens makes the screens.
     bool isRebuilding() const { return rebuilding_; }

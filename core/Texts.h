@@ -32,10 +32,12 @@ inline constexpr const char* kFinishedLine = "Tap the arrow when your cupcake is
 inline constexpr const char* kBiteLine = "Tap the cupcake to take a bite!";
 inline constexpr const char* kGalleryLine = "Here are your cupcakes! Swipe to see them all.";
 inline constexpr const char* kEmptyGalleryLine = "Bake a cupcake and keep it here!";
+// Home, when a round from before can be continued (its cupcake shows beside play).
+inline constexpr const char* kContinueLine = "Tap your cupcake to keep going!";
 
 inline constexpr const char* kScreenLines[] = {
     kHomeLine, kDecorateLine, kDragStickersLine, kFinishedLine,
-    kBiteLine, kGalleryLine,  kEmptyGalleryLine,
+    kBiteLine, kGalleryLine,  kEmptyGalleryLine, kContinueLine,
 };
 
 // The dialogs' questions and messages.

@@ -21,8 +21,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
+#include "engine/storage/FileSystem.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -343,13 +345,18 @@ void MakeLayer::chooseColour(int index) {
     });
 }
 
-void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
+Sprite* MakeLayer::placeItem(const std::string& path, Node* parent, int z) {
     Sprite* item = Sprite::create(path);
+    item->setName(path);  // what the kept round names it by
     item->setPosition(kNewItemPosition);
     parent->addChild(item, z);
     registerDrag(item);
     decorations_.pushBack(item);
-    RefPtr<Sprite> added(item);
+    return item;
+}
+
+void MakeLayer::addItem(const std::string& path, Node* parent, int z) {
+    RefPtr<Sprite> added(placeItem(path, parent, z));
     history_.record(UndoHistory::Change::AddedItem,
                     [this, added] { removeItem(added.get(), false); });
     if (ParticleEmitter* rain = ParticleEmitter::create(kParticleFile)) {
@@ -656,4 +663,97 @@ void MakeLayer::allowMove() {
     forbidMove();
     for (size_t i = 0; i < decorations_.size(); ++i)
         registerDrag(decorations_[i]);
+}
+
+CupcakeRecord MakeLayer::record() {
+    CupcakeRecord cupcake;
+    cupcake.background = backgroundPicture_;
+    if (hasPaintableCoat() && !previewPicture_.empty()) {
+        cupcake.frosting = previewPicture_;
+        cupcake.colour = FrostingColours::indexOf(scribbleLayer_->getTint());
+        RenderTarget* canvas = scribbleLayer_->getCanvas();
+        cupcake.coatWidth = canvas->getPixelsWide();
+        cupcake.coatHeight = canvas->getPixelsHigh();
+        cupcake.coatPixels = canvas->readPixels();
+    }
+    cupcake.penChosen = penChosen_;
+    cupcake.penColour = penColour_;
+    if (pen_) {
+        cupcake.penWidth = pen_->getWidth();
+        cupcake.penLines = pen_->getLines();
+    }
+    for (size_t i = 0; i < decorations_.size(); ++i) {
+        Sprite* item = decorations_[i];
+        cupcake.items.push_back({item->getName(), item->getParent() != this,
+                                 item->getLocalZOrder(), ItemPose::of(item)});
+    }
+    if (cupcakeLayer_)
+        cupcake.cakeBites = cupcakeLayer_->getBites();
+    if (eatLayer_)
+        cupcake.itemBites = eatLayer_->getBites();
+    return cupcake;
+}
+
+void MakeLayer::rebuild(const CupcakeRecord& cupcake) {
+    // A picture this version of the game does not have (a kept round from
+    // another version) is left out: the default background stays.
+    const FileSystem& files = FileSystem::getInstance();
+    if (background_ && files.isFileExist(cupcake.background))
+        setBackgroundPicture(cupcake.background);
+    if (!cupcake.frosting.empty())
+        rebuildCoat(cupcake);
+    for (const CupcakeRecord::Item& kept : cupcake.items) {
+        if (!files.isFileExist(kept.picture))
+            continue;
+        Node* parent = kept.bitten ? (eatLayer_ ? eatLayer_->getShowLayer() : nullptr) : this;
+        if (parent)
+            kept.pose.applyTo(placeItem(kept.picture, parent, kept.z));
+    }
+    if (pen_) {
+        pen_->putLines(cupcake.penLines);
+        penColour_ = cupcake.penColour;
+        pen_->setColour(*FrostingColours::tintOf(penColour_));
+        if (cupcake.penChosen && cupcake.penWidth > 0) {
+            penChosen_ = true;
+            pen_->setWidth(cupcake.penWidth);  // drawing starts once decorating goes on
+        }
+    }
+    if (penChosen_ && scribbleLayer_)
+        scribbleLayer_->forbidScribble();
+    // The kept cupcake is where undoing starts from: one tap of undo must not
+    // take all of it away (reset still can, and its undo brings it back).
+}
+
+void MakeLayer::rebuildCoat(const CupcakeRecord& cupcake) {
+    RefPtr<CandyScribbleView> coat(CandyScribbleView::create());
+    coat->updateScribble(cupcake.frosting);
+    coat->forbidScribble();  // a painted coat needs no hand to show how (showCoat opens it again)
+    showCoat(coat, kLaterCoatingZ, nullptr, cupcake.frosting);
+    if (cupcake.colour != FrostingColours::kOwn)
+        coat->setTint(FrostingColours::tintOf(cupcake.colour),
+                      FrostingColours::paintablePicture(cupcake.frosting));
+    RenderTarget* canvas = coat->getCanvas();
+    if (!canvas || canvas->getPixelsWide() != cupcake.coatWidth ||
+        canvas->getPixelsHigh() != cupcake.coatHeight)
+        return;  // another picture of that name: its coat starts unpainted
+    RefPtr<Texture> painted(
+        Texture::createWithPixels(cupcake.coatPixels.data(), cupcake.coatWidth, cupcake.coatHeight));
+    if (!painted)
+        return;
+    Sprite* picture = Sprite::createWithTexture(painted.get());
+    picture->setPosition(cupcake.coatWidth / 2.f, cupcake.coatHeight / 2.f);
+    picture->setBlendFunc({BlendFunc::ONE, BlendFunc::ZERO});  // the pixels as they were
+    canvas->beginWithClear(0, 0, 0, 0);
+    picture->visit(Director::getInstance()->getRenderer());
+    canvas->end();
+    Director::getInstance()->getRenderer()->flush();
+}
+
+void MakeLayer::takeKeptBites(const CupcakeRecord& cupcake) {
+    if (cupcakeLayer_)
+        for (const Vec2& bite : cupcake.cakeBites)
+            cupcakeLayer_->biteAt(bite);
+    if (eatLayer_)
+        for (const Vec2& bite : cupcake.itemBites)
+            eatLayer_->biteAt(bite);
 }

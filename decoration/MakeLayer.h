@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "decoration/CupcakeRecord.h"
 #include "decoration/ItemGesture.h"
 #include "decoration/ItemPose.h"
 #include "decoration/UndoHistory.h"
@@ -124,6 +125,15 @@ class MakeLayer : public engine::Layer {
     // The chosen frosting's picture ("" while none is chosen).
     const std::string& getFrostingPicture() const { return previewPicture_; }
 
+    // The cupcake as plain values (with the bites taken while eating), to be kept.
+    CupcakeRecord record();
+    // Makes this new composition (after showDefaultDecorationUnit) the cupcake
+    // `cupcake`, where undoing starts from; pictures this game does not have are
+    // left out. Bites are taken once eating starts (takeKeptBites).
+    void rebuild(const CupcakeRecord& cupcake);
+    // While eating: takes again the bites of `cupcake`, silently.
+    void takeKeptBites(const CupcakeRecord& cupcake);
+
     // Takes back the newest change; false when there is none.
     bool undo();
     bool canUndo() const { return !history_.empty(); }
@@ -154,6 +164,8 @@ class MakeLayer : public engine::Layer {
     void addFrostingSprite();
     // Adds a draggable item from `path` to `parent` at `z`, with a particle effect.
     void addItem(const std::string& path, engine::Node* parent, int z);
+    // Puts a draggable item from `path` on `parent` at `z` (named after its picture).
+    engine::Sprite* placeItem(const std::string& path, engine::Node* parent, int z);
     // Lets `item` be dragged.
     void registerDrag(engine::Sprite* item);
     void setPreviewVisible(bool visible);
@@ -185,6 +197,8 @@ class MakeLayer : public engine::Layer {
     std::function<void()> takeOffEverything();
     // Takes the pen's lines off and puts the pen down; returns how to put both back.
     std::function<void()> takeOffPen();
+    // Shows the painted coat of `cupcake` in place of the plain one.
+    void rebuildCoat(const CupcakeRecord& cupcake);
     // Takes off the coat and preview shown now and shows `coat` (at `z`) and `preview`.
     void showCoat(engine::RefPtr<CandyScribbleView> coat, int z, engine::RefPtr<engine::Sprite> preview,
                   const std::string& previewPicture);

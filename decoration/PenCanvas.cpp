@@ -188,6 +188,9 @@ void PenCanvas::putLines(std::vector<Line> lines) {
     if (!lines.empty() && !ensureCanvas())
         return;
     lines_ = std::move(lines);
+    // New lines never take the id of one put back, which undo may take away.
+    for (const Line& line : lines_)
+        nextId_ = std::max(nextId_, line.id + 1);
     drawing_.clear();
     sound_.stop();
     redraw();

@@ -67,6 +67,8 @@ class PenCanvas : public engine::Node {
     // Shows `lines` in place of the lines there are.
     void putLines(std::vector<Line> lines);
     size_t lineCount() const { return lines_.size(); }
+    // The lines there are, oldest first.
+    const std::vector<Line>& getLines() const { return lines_; }
     // The canvas the lines are in (null before the first line).
     engine::RenderTarget* getCanvas() const { return canvas_.get(); }
 

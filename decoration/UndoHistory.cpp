@@ -5,11 +5,13 @@
 
 void UndoHistory::record(Change change, std::function<void()> takeBack, const void* canvas) {
     changes_.push_back({change, std::move(takeBack), canvas, false, nullptr});
+    ++revision_;
 }
 
 void UndoHistory::recordWithCopy(Change change, const void* canvas, std::function<void()> takeBack,
                                  std::function<void()> cheaper) {
     changes_.push_back({change, std::move(takeBack), canvas, true, std::move(cheaper)});
+    ++revision_;
     giveUpCopies();
 }
 
@@ -37,6 +39,7 @@ void UndoHistory::giveUpCopies() {
 bool UndoHistory::undo() {
     if (changes_.empty())
         return false;
+    ++revision_;
     // Taken off first: taking back may record nothing, but must not see itself.
     std::function<void()> takeBack = std::move(changes_.back().takeBack);
     changes_.pop_back();

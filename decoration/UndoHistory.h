@@ -46,7 +46,13 @@ class UndoHistory {
     // Takes back the newest change; false when there is none.
     bool undo();
     // Forgets every change.
-    void clear() { changes_.clear(); }
+    void clear() {
+        changes_.clear();
+        ++revision_;
+    }
+    // Counts every change remembered and every one taken back: when it moves,
+    // the cupcake has changed.
+    unsigned long revision() const { return revision_; }
     bool empty() const { return changes_.empty(); }
     size_t size() const { return changes_.size(); }
     // The newest change (only when not empty).
@@ -68,4 +74,5 @@ class UndoHistory {
     void giveUpCopies();
 
     std::deque<Entry> changes_;
+    unsigned long revision_ = 0;
 };

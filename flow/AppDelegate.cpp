@@ -7,6 +7,7 @@
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
 #include "flow/GameRound.h"
+#include "flow/RoundKeeper.h"
 #include "platform/AdsLoadingLayer.h"
 #include "platform/AdsManager.h"
 #include "platform/KioskMode.h"
@@ -55,12 +56,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
             log("main: removed %d unfinished picture copies from %s", removed, pictures.c_str());
     }
     AdsManager::getInstance()->preloadAllAds();
+    RoundKeeper::getInstance().start();
     GameMaster::getInstance()->goToLoadingPage();
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A phone may kill an app in the background without a word.
+    RoundKeeper::getInstance().keepNow();
     Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    RoundKeeper::getInstance().keepNow();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -17,8 +17,11 @@ class AppDelegate : public engine::Application {
     engine::Size designSize() const override;
     // The launch sequence: view, screen adaptation, services, the loading page.
     bool applicationDidFinishLaunching() override;
-    // Stops the frame loop (no drawing, timers or actions); music is left alone.
+    // Keeps the round in progress, then stops the frame loop (no drawing,
+    // timers or actions); music is left alone.
     void applicationDidEnterBackground() override;
+    // Keeps the round in progress.
+    void applicationWillTerminate() override;
     // Restarts the frame loop and shows the loading overlay over the screen.
     void applicationWillEnterForeground() override;
     // A new shape of the window or the page is laid out at once (ScreenShape).

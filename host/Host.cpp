@@ -137,7 +137,9 @@ bool Host::frame() {
         // plays the same.
         if (window_->isHeadless())
             director()->finishBackgroundWork();
-        if ((!window_->isHeadless() || options_.paced) && !drivenFromOutside_)
+        bool realTime = !window_->isHeadless() || options_.paced ||
+                        (script_ && script_->holdsRealTime());
+        if (realTime && !drivenFromOutside_)
             pacer_.waitForNextFrame(director()->getAnimationInterval());
     } else if (drivenFromOutside_) {
         // The caller paces the frames (a browser's animation frames): never block.
@@ -152,6 +154,8 @@ bool Host::frame() {
 }
 
 int Host::finish() {
+    if (app_)
+        app_->applicationWillTerminate();
     director()->purge();
     director()->setOpenGLView(nullptr);
     engine::AudioEngine::getInstance()->end();

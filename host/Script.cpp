@@ -161,11 +161,11 @@ class Parser {
     std::string parseCommand(const Words& words, Command& command) {
         std::string_view verb = words[0];
         size_t args = words.size() - 1;
-        if (verb == "wait") {
-            command.kind = CommandKind::Wait;
+        if (verb == "wait" || verb == "hold") {
+            command.kind = verb == "wait" ? CommandKind::Wait : CommandKind::Hold;
             std::optional<int> frames = args == 1 ? parseSeconds(words[1]) : std::nullopt;
             if (!frames) {
-                return "wait expects a number of seconds from 0 to 86400" + got();
+                return std::string(verb) + " expects a number of seconds from 0 to 86400" + got();
             }
             command.frames = *frames;
             return "";

@@ -13,6 +13,9 @@ namespace host {
 // (the game's own coordinates, so one script works for every window shape).
 //
 //   wait S                    do nothing for S seconds
+//   hold S                    do nothing for S seconds of real time: frames keep
+//                             the frame rate while it lasts, headless too (for
+//                             a test that acts on the running game from outside)
 //   tap X Y                   touch 0 down this frame, up the next
 //   down X Y [ID]             touch ID (default 0) down
 //   move X Y [ID]             touch ID moves
@@ -38,6 +41,7 @@ constexpr int kScriptBackKeyCode = 6;
 
 enum class CommandKind {
     Wait,
+    Hold,
     Tap,
     Down,
     Move,

@@ -58,7 +58,9 @@ bool ScriptPlayer::channelFree(const Command& command) const {
 void ScriptPlayer::start(const Command& command, ScriptTarget& target) {
     switch (command.kind) {
         case CommandKind::Wait:
+        case CommandKind::Hold:
             resumeFrame_ = frame_ + command.frames;
+            holding_ = command.kind == CommandKind::Hold;
             return;
         case CommandKind::Tap:
         case CommandKind::Drag:

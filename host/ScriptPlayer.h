@@ -48,6 +48,8 @@ class ScriptPlayer {
     void step(ScriptTarget& target);
     // True once every command has been played (or after quit).
     bool finished() const;
+    // True while a hold lasts: the frames keep real time.
+    bool holdsRealTime() const { return holding_ && frame_ < resumeFrame_; }
     // Frames stepped so far.
     long long frame() const { return frame_; }
     // The script line of the next command to start; 0 once every command has started.
@@ -68,6 +70,7 @@ class ScriptPlayer {
     std::optional<size_t> running_;
     int progress_ = 0;           // frames of the running command played after its first
     long long resumeFrame_ = 0;  // a wait holds the commands back until this frame
+    bool holding_ = false;       // that wait is a hold, in real time
     bool quit_ = false;
     long long frame_ = 0;
     std::bitset<kMaxScriptTouchId + 1> touchUsed_;  // touch ids that had an event this frame

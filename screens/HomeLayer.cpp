@@ -1,7 +1,12 @@
 #include "screens/HomeLayer.h"
 
+#include <optional>
+#include <string>
+
 #include "core/AudioController.h"
+#include "core/Config.h"
 #include "core/GameMaster.h"
+#include "core/KeptRound.h"
 #include "core/SoundEffect.h"
 #include "core/Texts.h"
 #include "core/VisibleRect.h"
@@ -30,6 +35,9 @@ using namespace engine;
 
 namespace {
 constexpr intptr_t kExitQuestion = 101;
+constexpr float kContinueSize = 150;
+constexpr float kCupcakeScale = 0.72f;  // the flavor's 160-unit icon inside the 150-unit button
+constexpr float kArrowScale = 0.45f;
 constexpr int kTapSparkleZ = 1000;  // over the buttons and the logo
 }
 
@@ -46,11 +54,12 @@ bool HomeLayer::init() {
         return false;
     initWithUI();
     addChild(TapSparkle::create(), kTapSparkleZ);
-    Voice::say(texts::kHomeLine);
-    // A child who waits: play jumps and the line is said again.
+    Voice::say(line());
+    // A child who waits: play (or the cupcake to continue) jumps and the line is said again.
     IdleHelp::attach(this, [this] {
-        IdleHelp::bounce(getChildByTag(kPlayTag));
-        Voice::say(texts::kHomeLine);
+        Node* offer = getChildByTag(kContinueTag);
+        IdleHelp::bounce(offer ? offer : getChildByTag(kPlayTag));
+        Voice::say(line());
     });
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, Event* event) { onKeyReleased(code, event); };
@@ -95,6 +104,30 @@ void HomeLayer::initButton() {
     addChild(sound, 20);
     addButton("start/btn_fav.png", kFavoritesAt, 150, kFavoritesTag);
     addGrownUpsButton();
+    if (std::optional<int> kept = KeptRound::getInstance().offeredFlavor())
+        addContinueButton(*kept);
+}
+
+const char* HomeLayer::line() const {
+    return getChildByTag(kContinueTag) ? texts::kContinueLine : texts::kHomeLine;
+}
+
+void HomeLayer::addContinueButton(int flavor) {
+    Vec2 at = SystemFunctions::hasMoreGamesPage() ? kContinueAboveMoreGamesAt : kContinueAt;
+    Button* button = addButton("start/btn_continue.png", at, kContinueSize, kContinueTag);
+    const Size& size = button->getContentSize();
+    const std::string name = Config::getFlavorName(flavor);
+    Sprite* cupcake = Sprite::create("flavor/" + name + "/" + name + "_icon.png");
+    cupcake->setScale(kCupcakeScale);
+    cupcake->setPosition(size.width / 2, size.height / 2);
+    button->addChild(cupcake, 1);
+    // The arrow of the steps' next button says "go on" without words.
+    Sprite* arrow = Sprite::create("start/btn_next.png");
+    arrow->setScale(kArrowScale);
+    arrow->setPosition(size.width * 0.86f, size.height * 0.14f);
+    button->addChild(arrow, 2);
+    button->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.6f, 1.08f), ScaleTo::create(0.6f, 1.0f)})));
 }
 
 // A small, faded padlock in the top corner: held for two seconds it opens the
@@ -153,11 +186,23 @@ void HomeLayer::touchEvent(Ref* sender, TouchEventType type) {
             if (!AdLoadingLayerBase::showLoading<AdsLoadingLayer>(false, nullptr, 0))
                 break;
             button->setTouchEnabled(false);
+            // A new round: the one kept from before is given up.
+            if (Node* offer = getChildByTag(kContinueTag))
+                offer->removeFromParent();
+            KeptRound::getInstance().decline();
             AdLoadingLayerBase::loadingDoneCallback = [] {
                 GameMaster::getInstance()->goToStepAfter("HomeLayer");
                 AdsManager::getInstance()->showAds(kTypeBannerAds);
             };
             playEffect("sound/start.mp3");
+            break;
+        case kContinueTag:
+            button->setTouchEnabled(false);
+            // Play pressed in the same moment would start another round over this one.
+            if (auto* play = dynamic_cast<Button*>(getChildByTag(kPlayTag)))
+                play->setTouchEnabled(false);
+            playEffect("sound/start.mp3");
+            KeptRound::getInstance().resume();
             break;
         case kMoreGamesTag:
             GameMaster::getInstance()->goToMoreGame();

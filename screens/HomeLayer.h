@@ -18,6 +18,8 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr int kMoreGamesTag = 201;
     static constexpr int kFavoritesTag = 204;
     static constexpr int kGrownUpsTag = 209;
+    // The cupcake of a round from before, to continue it (only while one is kept).
+    static constexpr int kContinueTag = 210;
     // How long the grown-ups' padlock must be held before the gate opens.
     static constexpr float kGrownUpsHold = 2;
     // The buttons' centres in the design area.
@@ -26,6 +28,10 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     static constexpr engine::Vec2 kSoundSwitchAt{67, 896};
     static constexpr engine::Vec2 kFavoritesAt{110, 181.05f};
     static constexpr engine::Vec2 kGrownUpsAt{585, 905};  // the padlock
+    // The kept round's button: in the row of play, where more games would be,
+    // or above more games when the build has that page.
+    static constexpr engine::Vec2 kContinueAt{526, 181};
+    static constexpr engine::Vec2 kContinueAboveMoreGamesAt{526, 350};
     static constexpr int kDialogTag = Dialog::kTag;
 
     static engine::Scene* scene();
@@ -47,5 +53,9 @@ class HomeLayer : public engine::Layer, public DialogCallback {
     // A button of `picture` centred at design point `at`; `size` is the side of its picture.
     engine::Button* addButton(const char* picture, engine::Vec2 at, float size, int tag);
     void addGrownUpsButton();
+    // The kept round's cupcake on a round button with a go-on arrow, gently bouncing.
+    void addContinueButton(int flavor);
+    // What the screen says: to continue the kept round, or to play.
+    const char* line() const;
     void grownUpsTouched(engine::Button* button, engine::TouchEventType type);
 };

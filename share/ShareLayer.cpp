@@ -85,7 +85,7 @@ bool ShareLayer::init() {
     if (makeLayer_) {
         makeLayer_->removeFromParentAndCleanup(false);
         addChild(makeLayer_.get());
-        makeLayer_->inShareLayer();
+        showCupcake();
         if (EatScribbleView* cupcake = makeLayer_->getCupcakeLayer())
             cupcake->setBitten([this] { onBite(); });
     }
@@ -122,6 +122,21 @@ bool ShareLayer::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener_->clone(), this);
     return true;
+}
+
+void ShareLayer::showCupcake() {
+    // Built again for a new shape: the cupcake is being eaten still, its bites
+    // are taken again on a picture of it for the new shape.
+    CupcakeRecord bitten;
+    if (GameMaster::getInstance()->isRebuilding()) {
+        if (EatScribbleView* cake = makeLayer_->getCupcakeLayer())
+            bitten.cakeBites = cake->getBites();
+        if (EatScribbleView* items = makeLayer_->getEatLayer())
+            bitten.itemBites = items->getBites();
+        makeLayer_->resetEatNode();
+    }
+    makeLayer_->inShareLayer();
+    makeLayer_->takeKeptBites(bitten);
 }
 
 void ShareLayer::onEnterTransitionDidFinish() {

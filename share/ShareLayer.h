@@ -59,6 +59,8 @@ class ShareLayer : public BaseLayer {
     Celebration* getCelebration() const { return celebration_; }
 
   private:
+    // Puts the borrowed cupcake into eating (again with its bites when the screen is built again).
+    void showCupcake();
     // After each bite: the mascot tastes the first, and the last one celebrates.
     void onBite();
     void stopListeningToBites();

@@ -34,6 +34,9 @@ class Application {
     // The player asked to close the window: true lets it close; false keeps the
     // game running (it may ask first, and end through the director).
     virtual bool applicationShouldClose() { return true; }
+    // The game is ending (the window closed, the game ended itself, a stop
+    // signal): the last moment to keep what is not written yet.
+    virtual void applicationWillTerminate() {}
     // The view's frame has a new size (a window resized or filling the screen, a
     // phone turned); the view already has it.
     virtual void applicationDidChangeFrameSize() {}

@@ -191,4 +191,16 @@ int removeRegularFilesNamed(const std::string& folder,
     return removed;
 }
 
+std::string keepFileAside(const std::string& path) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        struct stat info;
+        if (::lstat(aside.c_str(), &info) == 0)
+            continue;
+        return ::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
+    }
+    errno = EEXIST;
+    return "";
+}
+
 }  // namespace engine

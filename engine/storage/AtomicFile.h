@@ -60,6 +60,12 @@ bool isLeftoverTemporaryFile(const std::string& fileName);
 // left behind; returns how many were removed.
 int removeLeftoverTemporaryFiles(const std::string& folder);
 
+// Moves the damaged file `path` out of the way, to "<path>.corrupt-<n>" with
+// the first n (1 to 9999) whose name is free, so that it can be looked at later
+// and is never read again. Returns the name it got, or "" when it could not be
+// moved (the reason is in errno, or every name was taken).
+std::string keepFileAside(const std::string& path);
+
 // Removes the regular files in `folder` (not below it, never through a link)
 // whose names `matches`; returns how many were removed.
 int removeRegularFilesNamed(const std::string& folder,

@@ -122,11 +122,6 @@ bool holdsKind(const nlohmann::json& value, Settings::Kind kind) {
     return false;
 }
 
-bool pathExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 std::optional<double> numberOf(const nlohmann::json* value) {
     if (!value || !value->is_number())
         return std::nullopt;
@@ -199,21 +194,14 @@ void Settings::checkKinds() {
 }
 
 void Settings::keepAside(const std::string& reason) {
-    for (int n = 1; n < 10000; ++n) {
-        std::string aside = path_ + ".corrupt-" + std::to_string(n);
-        if (pathExists(aside))
-            continue;
-        if (::rename(path_.c_str(), aside.c_str()) == 0) {
-            logWarning("Settings: %s %s; kept it as %s and started empty", path_.c_str(),
-                       reason.c_str(), aside.c_str());
-        } else {
-            logWarning("Settings: %s %s and cannot be moved aside (%s); started empty",
-                       path_.c_str(), reason.c_str(), std::strerror(errno));
-        }
-        return;
+    std::string aside = keepFileAside(path_);
+    if (!aside.empty()) {
+        logWarning("Settings: %s %s; kept it as %s and started empty", path_.c_str(),
+                   reason.c_str(), aside.c_str());
+    } else {
+        logWarning("Settings: %s %s and cannot be moved aside (%s); started empty",
+                   path_.c_str(), reason.c_str(), std::strerror(errno));
     }
-    logWarning("Settings: %s %s; too many old copies to keep it aside; started empty",
-               path_.c_str(), reason.c_str());
 }
 
 void Settings::save() const {

@@ -32,11 +32,14 @@ TEST(Script, ParsesEveryCommand) {
         "background\n"
         "foreground\n"
         "screenshot home-1_a.b\n"
-        "quit\n",
+        "quit\n"
+        "hold 0.5\n",
         "walk.txt");
     ASSERT_TRUE(result.ok()) << result.error;
     const std::vector<Command>& c = result.script.commands;
-    ASSERT_EQ(c.size(), 16u);
+    ASSERT_EQ(c.size(), 17u);
+    EXPECT_EQ(c[16].kind, CommandKind::Hold);
+    EXPECT_EQ(c[16].frames, 30);
     EXPECT_EQ(result.script.name, "walk.txt");
 
     EXPECT_EQ(c[0].kind, CommandKind::Wait);

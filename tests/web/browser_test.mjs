@@ -4,8 +4,9 @@
 // (the desktop autoplay round, finger for finger), checks the scene trace and
 // pixels of what it shows, then stops the server and reloads twice (the
 // service worker serves the page offline), checking that the favorite it kept
-// and the sound switch survived in the browser's storage, and that a hidden
-// page stops the game. Pages of their own then check that the address gives
+// and the sound switch survived in the browser's storage, that a hidden
+// page stops the game, and that a round left while mixing is offered again
+// after a reload and goes on. Pages of their own then check that the address gives
 // no option that plays or touches the saves, that the first tap asks for full
 // screen, that the exit question's yes leaves a game that plays on, and that a
 // phone turned sideways fills its new shape.
@@ -270,6 +271,26 @@ try {
   await setHidden(false);
   check(await page.evaluate(() => Module._web_in_background()) === 0, 'shown again, the game stayed in the background');
   await game.wait(0.2);
+
+  // A round in progress survives a reload: mixing is kept in the saved folder,
+  // the home screen offers it after the reload, and its cupcake goes on mixing.
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(2.5);
+  await game.play('tap 319 192\nwait 0.5\n');
+  await game.waitForScene('FlavorPickLayer', 15000);
+  const pick = /# the flavor shelves\n[\s\S]*?(?=# )/.exec(script);
+  check(pick !== null, 'the round has no flavor pick');
+  await game.play(pick[0]);
+  await game.waitForScene('MixLayer');
+  await game.settleSaves();
+  check((await game.savedFiles()).includes('round.dat'), 'mixing left no round to continue');
+  await game.open(url);
+  await game.waitForScene('HomeLayer');
+  await game.wait(2.5);
+  await game.screenshot('home-round-kept');
+  await game.play('tap 526 181\nwait 0.5\n');
+  await game.waitForScene('MixLayer');
 
   // Only the page's own files were asked for.
 

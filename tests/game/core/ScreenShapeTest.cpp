@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "brush/EatScribbleView.h"
 #include "core/GameMaster.h"
 #include "core/ScreenShape.h"
 #include "core/VisibleRect.h"
@@ -66,8 +67,9 @@ TEST_F(ScreenShapeTest, TheSameShapeLargerKeepsTheScreens) {
     EXPECT_EQ(view()->getViewport().size.width, 1280);
 }
 
-// Turned while decorating, or with the decorated cupcake on the share screen: the
-// decoration screen is built again around the same cupcake, which covers the new shape.
+// Turned with the decorated cupcake on the share screen: the decoration screen
+// and the share screen over it are built again around the same cupcake, bitten
+// where it was, which covers the new shape when it goes back to decorating.
 TEST_F(ScreenShapeTest, TheCupcakeBeingDecoratedIsKept) {
     GameMaster::getInstance()->goToDecorationLayer();
     frame();
@@ -81,8 +83,29 @@ TEST_F(ScreenShapeTest, TheCupcakeBeingDecoratedIsKept) {
     frame();
     ASSERT_NE(runningLayer<ShareLayer>(), nullptr);
 
+    EatScribbleView* cake = cupcake->getCupcakeLayer();
+    engine::Vec2 bite = cake->convertToWorldSpace(MakeLayer::kFrostingPosition);
+    tap(bite.x, bite.y);
+    ASSERT_EQ(cake->getBites().size(), 1u);
+    engine::Vec2 bitten = cake->getBites()[0];
+
     view()->setFrameSize(1560, 720);
     ASSERT_TRUE(ScreenShape::follow());
+    frame();
+    frame();
+    ASSERT_EQ(director()->getSceneCount(), 2u);
+    ShareLayer* share = runningLayer<ShareLayer>();
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->getMakeLayer(), cupcake);
+    EXPECT_TRUE(cake->isEating());
+    ASSERT_EQ(cake->getBites().size(), 1u);
+    EXPECT_EQ(cake->getBites()[0], bitten);
+    // Its picture to eat is taken again, for the new shape.
+    EXPECT_NE(cake->getChildByTag(EatScribbleView::kCanvasHolderTag)
+                  ->getChildByTag(EatScribbleView::kCanvasTag),
+              nullptr);
+
+    director()->popScene();
     frame();
     frame();
     EXPECT_EQ(director()->getSceneCount(), 1u);

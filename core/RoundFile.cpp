@@ -1,0 +1,191 @@
+#include "core/RoundFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileSystem.h"
+
+namespace RoundFile {
+
+namespace {
+
+constexpr char kMagic[] = "CKROUND\n";
+constexpr size_t kMagicSize = sizeof(kMagic) - 1;
+
+void putWord(std::vector<uint8_t>& bytes, uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(word >> shift));
+}
+
+class Cursor {
+  public:
+    explicit Cursor(const std::vector<uint8_t>& bytes, size_t end) : bytes_(bytes), end_(end) {}
+    bool word(uint32_t& out) {
+        if (end_ - at_ < 4)
+            return false;
+        out = 0;
+        for (int i = 0; i < 4; ++i)
+            out |= static_cast<uint32_t>(bytes_[at_ + i]) << (8 * i);
+        at_ += 4;
+        return true;
+    }
+    bool block(size_t size, std::vector<uint8_t>& out) {
+        if (end_ - at_ < size)
+            return false;
+        out.assign(bytes_.begin() + static_cast<long>(at_),
+                   bytes_.begin() + static_cast<long>(at_ + size));
+        at_ += size;
+        return true;
+    }
+    bool atEnd() const { return at_ == end_; }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+    size_t end_;
+    size_t at_ = kMagicSize;
+};
+
+// FNV-1a: catches a changed or lost byte anywhere in the file.
+uint32_t checksum(const uint8_t* bytes, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The file's bytes, up to kMaxBytes; none (with `why`) when it cannot be read
+// or is bigger; `missing` when there is no file.
+std::optional<std::vector<uint8_t>> readBounded(const std::string& file, bool& missing,
+                                                std::string& why) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        why = std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::vector<uint8_t>> bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "is not a file";
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxBytes) {
+        why = "is bigger than a round can be";
+    } else {
+        std::vector<uint8_t> read(kMaxBytes + 1);
+        size_t size = 0;
+        ssize_t got = 0;
+        while (size < read.size() &&
+               (got = ::read(fd, read.data() + size, read.size() - size)) > 0)
+            size += static_cast<size_t>(got);
+        if (got < 0) {
+            why = std::string("cannot be read (") + std::strerror(errno) + ")";
+        } else if (size > kMaxBytes) {
+            why = "is bigger than a round can be";  // it grew while being read
+        } else {
+            read.resize(size);
+            bytes = std::move(read);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+std::string path() {
+    return engine::FileSystem::getInstance().getWritablePath() + kName;
+}
+
+std::vector<uint8_t> encode(const Contents& contents) {
+    std::vector<uint8_t> bytes(kMagic, kMagic + kMagicSize);
+    putWord(bytes, kVersion);
+    putWord(bytes, static_cast<uint32_t>(contents.flavor));
+    putWord(bytes, static_cast<uint32_t>(contents.step.size()));
+    bytes.insert(bytes.end(), contents.step.begin(), contents.step.end());
+    putWord(bytes, static_cast<uint32_t>(contents.cupcake.size()));
+    bytes.insert(bytes.end(), contents.cupcake.begin(), contents.cupcake.end());
+    putWord(bytes, checksum(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::optional<Contents> decode(const std::vector<uint8_t>& bytes, std::string& why) {
+    if (bytes.size() < kMagicSize + 4 || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) {
+        why = "is not a round of this game";
+        return std::nullopt;
+    }
+    size_t body = bytes.size() - 4;
+    Cursor sum(bytes, bytes.size());
+    uint32_t version = 0;
+    if (!sum.word(version) || version != kVersion) {
+        why = "is a round of another version (" + std::to_string(version) + ")";
+        return std::nullopt;
+    }
+    uint32_t stored = 0;
+    for (int i = 3; i >= 0; --i)
+        stored = (stored << 8) | bytes[body + static_cast<size_t>(i)];
+    if (stored != checksum(bytes.data(), body)) {
+        why = "is damaged (its checksum does not match)";
+        return std::nullopt;
+    }
+    Cursor read(bytes, body);
+    Contents contents;
+    uint32_t flavor = 0, stepSize = 0, cupcakeSize = 0;
+    std::vector<uint8_t> step;
+    bool whole = read.word(version) && read.word(flavor) && read.word(stepSize) &&
+                 stepSize <= kMaxStepName && read.block(stepSize, step) &&
+                 read.word(cupcakeSize) && read.block(cupcakeSize, contents.cupcake) &&
+                 read.atEnd();
+    if (!whole || flavor > 1000) {
+        why = "is damaged (its parts do not fit together)";
+        return std::nullopt;
+    }
+    contents.flavor = static_cast<int>(flavor);
+    contents.step.assign(step.begin(), step.end());
+    return contents;
+}
+
+std::string writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > kMaxBytes)
+        return "the round is bigger than a round file may be";
+    return engine::writeFileAtomically(file, bytes.data(), bytes.size());
+}
+
+std::optional<Contents> read() {
+    bool missing = false;
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = readBounded(path(), missing, why);
+    if (missing)
+        return std::nullopt;
+    std::optional<Contents> contents = bytes ? decode(*bytes, why) : std::nullopt;
+    if (!contents)
+        keepAside(why);
+    return contents;
+}
+
+void keepAside(const std::string& why) {
+    std::string file = path();
+    std::string aside = engine::keepFileAside(file);
+    if (!aside.empty()) {
+        engine::logWarning("RoundFile: %s %s; kept it as %s, no round to continue", file.c_str(),
+                           why.c_str(), aside.c_str());
+        return;
+    }
+    engine::logWarning("RoundFile: %s %s and cannot be moved aside (%s); removed it",
+                       file.c_str(), why.c_str(), std::strerror(errno));
+    ::unlink(file.c_str());
+}
+
+void remove() {
+    if (::unlink(path().c_str()) != 0 && errno != ENOENT)
+        engine::logWarning("RoundFile: cannot remove %s (%s)", path().c_str(),
+                           std::strerror(errno));
+}
+
+}  // namespace RoundFile
