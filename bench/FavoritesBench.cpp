@@ -2,26 +2,31 @@
 // game saves (the 640 x 960 design area): the cost of opening it (listing the files, reading
 // the pictures' sizes and building the strip, as on every visit of the gallery;
 // the pictures themselves are decoded on a worker thread), the gallery's first
-// frame (the frame that pushes the gallery over a scene and draws it, as the
-// player waits for it; against its fill floor, whose frame the benchmark's own
-// time includes) with the slowest frame while its pictures arrive, and
-// of a frame while a finger drags the strip (every frame rescaled and its look
-// set again, then drawn through its clipping stencil; milliseconds per frame,
-// draw calls and quads).
+// frame (the frame that pushes the gallery over a scene and draws it; against
+// its fill floor, whose frame the benchmark's own time includes; open_ms adds
+// building the screen, which is what the player waits for after the tap) with
+// the slowest frame while its pictures arrive, a frame of the open gallery at
+// rest with its pictures shown, and a frame while a finger drags the strip
+// (every frame rescaled and its look set again; milliseconds per frame against
+// the fill floor, draw calls).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/BenchWindow.h"
 #include "core/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
@@ -29,6 +34,7 @@
 #include "flow/AppDelegate.h"
 #include "share/FavLayer.h"
 #include "share/FavManager.h"
+#include "share/FavThumbnail.h"
 #include "share/ScaleScrollView.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -100,9 +106,10 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     director->mainLoop(1.f / 60);
     bench::finishSetUp();
     double slowestNext = 0;
+    double opening = 0;
     bench::FrameMeter meter;  // the first frame against a fill floor of its overdraw
     for (auto _ : state) {
-        director->pushScene(FavLayer::scene());
+        opening += bench::millisecondsOf([director] { director->pushScene(FavLayer::scene()); });
         meter.frame();
         state.PauseTiming();
         slowestNext = std::max(slowestNext, framesUntilPicturesArrive(director));
@@ -116,13 +123,26 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     // The slowest of the frames that follow, as the pictures arrive.
     state.counters["slowest_next_frame_ms"] = slowestNext;
     meter.report(state);
+    state.counters["open_ms"] = opening / static_cast<double>(state.iterations()) +
+                                state.counters["ms_per_frame"];
     director->purge();
+}
+
+// The open gallery at rest, every picture near the view shown.
+void BM_GalleryFrame(benchmark::State& state) {
+    prepareFavorites(static_cast<int>(state.range(0)));
+    Director* director = Director::getInstance();
+    director->runWithScene(FavLayer::scene());
+    director->mainLoop(1.f / 60);
+    framesUntilPicturesArrive(director);
+    bench::measureFrames(state);
 }
 
 void BM_CarouselDragFrame(benchmark::State& state) {
     prepareFavorites(static_cast<int>(state.range(0)));
     showCarousel();
     Director* director = Director::getInstance();
+    framesUntilPicturesArrive(director);  // those of the frames dragged in later arrive as they come
     EventDispatcher* input = director->getEventDispatcher();
     Vec2 start = VisibleRect::getPosition(600, 600);
     input->dispatchTouchBegan(0, start);
@@ -142,8 +162,33 @@ void BM_CarouselDragFrame(benchmark::State& state) {
     director->purge();
 }
 
+// What the worker does for one favorite at 1080 x 1920: decoding it (/0), and
+// decoding it and making its two thumbnails (/1).
+void BM_FavoriteOnTheWorker(benchmark::State& state) {
+    prepareFavorites(1);
+    std::string path = FileSystem::getInstance().getWritablePath() + "favImage_0.png";
+    float pixelsPerPoint = Director::getInstance()->pixelsPerPoint();
+    auto shape = [](const char* name) {
+        return std::make_shared<WindowShape>(FileSystem::getInstance().fullPathForFilename(name));
+    };
+    std::vector<FrameWindow> looks = {{0.6f, 1, shape("start/big frame.png"), 1},
+                                      {0.4f, 1.3f, shape("start/small frame.png"), 1}};
+    ImageLimits limits = Texture::imageLimits();
+    for (auto _ : state) {
+        DecodedImage picture = decodeImageFile(path, limits);
+        if (state.range(0)) {
+            for (const FrameWindow& look : looks)
+                benchmark::DoNotOptimize(makeThumbnail(picture, look, pixelsPerPoint));
+        }
+        benchmark::DoNotOptimize(picture);
+    }
+    Director::getInstance()->purge();
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenCarousel)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GalleryFirstFrame)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryFrame)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarouselDragFrame)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FavoriteOnTheWorker)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,12 @@
 // 99th percentiles and the longest in milliseconds, the share of frames over
 // 16.7 ms, the render scale frames were drawn at (the mean, the lowest and the
 // last), and the most memory the process held during the round (peak resident
-// set, in MB); prints the percentiles of each screen. Run it on two cores with
+// set, in MB); prints the percentiles of each screen, its frames over 33 ms
+// and the megapixels its frames filled (the mean; canvases and the scaling up
+// included).
+// The frames that took a screenshot (a whole frame more at every pixel, read
+// back and written as a PNG) are counted apart too: `play_p90_ms` and
+// `play_p99_ms` are the round as a child plays it, without them. Run it on two cores with
 // `taskset -c 2,3 env LP_NUM_THREADS=2`, and alone (its filter, e.g.
 // `BM_AutoplayRound/1080/1920/1`) for the memory figure to be the round's own.
 #include <benchmark/benchmark.h>
@@ -74,11 +79,28 @@ std::string runningScreen() {
     return status == 0 && name ? name.get() : mangled;
 }
 
-void printScreens(const std::map<std::string, std::vector<double>>& screens) {
-    std::printf("%-22s %7s %8s %8s %8s\n", "screen", "frames", "p50_ms", "p90_ms", "p99_ms");
+size_t countOver(const std::vector<double>& frames, double ms) {
+    return static_cast<size_t>(
+        std::count_if(frames.begin(), frames.end(), [ms](double frame) { return frame > ms; }));
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+void printScreens(const std::map<std::string, std::vector<double>>& screens,
+                  const std::map<std::string, std::vector<double>>& megapixels) {
+    std::printf("%-22s %7s %8s %8s %8s %8s %8s\n", "screen", "frames", "p50_ms", "p90_ms",
+                "p99_ms", "over_33", "Mpx");
     for (const auto& [screen, frames] : screens) {
-        std::printf("%-22s %7zu %8.2f %8.2f %8.2f\n", screen.c_str(), frames.size(),
-                    percentile(frames, 0.5), percentile(frames, 0.9), percentile(frames, 0.99));
+        auto filled = megapixels.find(screen);
+        std::printf("%-22s %7zu %8.2f %8.2f %8.2f %8zu %8.2f\n", screen.c_str(), frames.size(),
+                    percentile(frames, 0.5), percentile(frames, 0.9), percentile(frames, 0.99),
+                    countOver(frames, 33),
+                    filled == megapixels.end() ? 0.0 : mean(filled->second));
     }
     std::fflush(stdout);
 }
@@ -88,7 +110,10 @@ void BM_AutoplayRound(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const bool automatic = state.range(2) != 0;
     std::vector<double> frames;
+    std::vector<double> played;  // the frames that took no screenshot
+    std::vector<double> screenshotFrames;
     std::map<std::string, std::vector<double>> screens;
+    std::map<std::string, std::vector<double>> megapixels;  // filled by each frame
     std::vector<double> scales;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
@@ -108,6 +133,8 @@ void BM_AutoplayRound(benchmark::State& state) {
         auto last = std::chrono::steady_clock::now();
         bool first = true;
         std::string screen;  // of the frame that started at `last`
+        host::Host* game = nullptr;
+        int screenshots = 0;  // taken by the frames before the one that started at `last`
         engine::Director::getInstance()->getScheduler()->scheduleUpdate(
             &marker,
             [&](float) {
@@ -116,7 +143,12 @@ void BM_AutoplayRound(benchmark::State& state) {
                     double ms = std::chrono::duration<double, std::milli>(now - last).count();
                     frames.push_back(ms);
                     screens[screen].push_back(ms);
+                    megapixels[screen].push_back(
+                        engine::Director::getInstance()->getFrameStats().pixelsFilled / 1e6);
+                    bool shot = game && game->screenshotsTaken() != screenshots;
+                    (shot ? screenshotFrames : played).push_back(ms);
                 }
+                screenshots = game ? game->screenshotsTaken() : 0;
                 first = false;
                 last = now;
                 screen = runningScreen();
@@ -125,27 +157,30 @@ void BM_AutoplayRound(benchmark::State& state) {
             false);
         resetPeakMemory();
         AppDelegate app;
-        host::Host game(parsed.options);
-        game.run(app, std::move(script.script));
+        host::Host host(parsed.options);
+        game = &host;
+        host.run(app, std::move(script.script));
+        game = nullptr;
     }
-    auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.7; });
+    size_t over = countOver(frames, 16.7);
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["p50_ms"] = percentile(frames, 0.5);
     state.counters["p90_ms"] = percentile(frames, 0.9);
     state.counters["p99_ms"] = percentile(frames, 0.99);
     state.counters["max_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["play_p90_ms"] = percentile(played, 0.9);
+    state.counters["play_p99_ms"] = percentile(played, 0.99);
+    state.counters["screenshot_frames"] = static_cast<double>(screenshotFrames.size());
+    state.counters["screenshot_p50_ms"] = percentile(screenshotFrames, 0.5);
     state.counters["peak_memory_mb"] = peakMemoryMegabytes();
     state.counters["over_16_7ms"] =
         frames.empty() ? 0 : static_cast<double>(over) / static_cast<double>(frames.size());
     if (!scales.empty()) {
-        double sum = 0;
-        for (double scale : scales)
-            sum += scale;
-        state.counters["scale_mean"] = sum / static_cast<double>(scales.size());
+        state.counters["scale_mean"] = mean(scales);
         state.counters["scale_min"] = *std::min_element(scales.begin(), scales.end());
         state.counters["scale_last"] = scales.back();
     }
-    printScreens(screens);
+    printScreens(screens, megapixels);
 }
 
 }  // namespace

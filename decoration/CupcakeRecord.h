@@ -13,7 +13,7 @@
 // The cupcake being decorated as plain values: enough to build it again with
 // the same pixels in a later run of the game (MakeLayer::record and
 // MakeLayer::rebuild), and its bytes in the round file. The undo history is
-// not kept: undo takes a rebuilt cupcake back to the plain cake in one step.
+// not kept: undoing starts from the rebuilt cupcake.
 struct CupcakeRecord {
     // Bounds of what decode() accepts, far above what a child makes: a file
     // that claims more is damaged, and never costs more memory than this.

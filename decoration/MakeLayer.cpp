@@ -24,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
+#include "engine/storage/FileSystem.h"
 #include "ui/HintHand.h"
 
 using namespace engine;
@@ -694,11 +695,16 @@ CupcakeRecord MakeLayer::record() {
 }
 
 void MakeLayer::rebuild(const CupcakeRecord& cupcake) {
-    if (background_)
+    // A picture this version of the game does not have (a kept round from
+    // another version) is left out: the default background stays.
+    const FileSystem& files = FileSystem::getInstance();
+    if (background_ && files.isFileExist(cupcake.background))
         setBackgroundPicture(cupcake.background);
     if (!cupcake.frosting.empty())
         rebuildCoat(cupcake);
     for (const CupcakeRecord::Item& kept : cupcake.items) {
+        if (!files.isFileExist(kept.picture))
+            continue;
         Node* parent = kept.bitten ? (eatLayer_ ? eatLayer_->getShowLayer() : nullptr) : this;
         if (parent)
             kept.pose.applyTo(placeItem(kept.picture, parent, kept.z));

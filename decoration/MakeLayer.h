@@ -128,8 +128,8 @@ class MakeLayer : public engine::Layer {
     // The cupcake as plain values (with the bites taken while eating), to be kept.
     CupcakeRecord record();
     // Makes this new composition (after showDefaultDecorationUnit) the cupcake
-    // `cupcake`; one undo takes it back to the plain cake. Bites are taken once
-    // eating starts (takeKeptBites).
+    // `cupcake`, where undoing starts from; pictures this game does not have are
+    // left out. Bites are taken once eating starts (takeKeptBites).
     void rebuild(const CupcakeRecord& cupcake);
     // While eating: takes again the bites of `cupcake`, silently.
     void takeKeptBites(const CupcakeRecord& cupcake);

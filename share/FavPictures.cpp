@@ -12,10 +12,6 @@ using namespace engine;
 
 namespace {
 
-TextureCache* cache() {
-    return Director::getInstance()->getTextureCache();
-}
-
 // The width of the picture at `path` if it may be decoded, else 0.
 float showableWidth(const std::string& path) {
     auto size = readImageSize(path);
@@ -32,6 +28,11 @@ float showableWidth(const std::string& path) {
 
 FavPictures::~FavPictures() {
     clear();
+}
+
+void FavPictures::setLooks(std::vector<FrameWindow> looks, float pixelsPerPoint) {
+    looks_ = std::move(looks);
+    pixelsPerPoint_ = pixelsPerPoint;
 }
 
 void FavPictures::add(Sprite* picture, const std::string& path) {
@@ -54,7 +55,7 @@ float FavPictures::widthOf(size_t index) const {
 }
 
 bool FavPictures::isShown(size_t index) const {
-    return index < slots_.size() && slots_[index].shown;
+    return index < slots_.size() && !slots_[index].thumbnails.empty();
 }
 
 void FavPictures::keepNear(long first, long last) {
@@ -62,46 +63,63 @@ void FavPictures::keepNear(long first, long last) {
         auto index = static_cast<long>(i);
         Slot& slot = slots_[i];
         slot.wanted = index >= first && index <= last && slot.width > 0;
-        if (slot.wanted && !slot.shown && !slot.requested)
+        if (slot.wanted && slot.thumbnails.empty() && !slot.requested)
             request(i);
         else if (!slot.wanted)
             letGo(slot);
     }
 }
 
+void FavPictures::showLook(size_t index, size_t look) {
+    if (index >= slots_.size())
+        return;
+    slots_[index].look = look;
+    showThumbnail(slots_[index]);
+}
+
 void FavPictures::request(size_t index) {
     slots_[index].requested = true;
     std::weak_ptr<char> alive = alive_;
-    cache()->addImageAsync(slots_[index].path, [this, alive, index](Texture* texture) {
-        if (!alive.expired()) {
-            arrived(index, texture);
-        } else if (texture) {
-            cache()->removeTexture(texture);  // the strip that asked is gone
-        }
-    });
+    TextureCache::PrepareImages prepare;  // none without looks: the picture as it is
+    if (!looks_.empty()) {
+        prepare = [looks = looks_, pixelsPerPoint = pixelsPerPoint_](const DecodedImage& picture) {
+            std::vector<DecodedImage> thumbnails;
+            for (const FrameWindow& look : looks)
+                thumbnails.push_back(makeThumbnail(picture, look, pixelsPerPoint));
+            return thumbnails;
+        };
+    }
+    Director::getInstance()->getTextureCache()->addPreparedImagesAsync(
+        slots_[index].path, prepare,
+        [this, alive, index](std::vector<RefPtr<Texture>> thumbnails) {
+            if (!alive.expired())  // else the strip that asked is gone, and they go with it
+                arrived(index, std::move(thumbnails));
+        });
 }
 
-void FavPictures::arrived(size_t index, Texture* texture) {
+void FavPictures::arrived(size_t index, std::vector<RefPtr<Texture>> thumbnails) {
     Slot& slot = slots_[index];
     slot.requested = false;
-    if (!texture) {
+    if (thumbnails.size() < std::max<size_t>(looks_.size(), 1)) {
         slot.width = 0;  // damaged: the frame stays empty
         return;
     }
-    if (!slot.wanted) {
-        cache()->removeTexture(texture);  // scrolled away while it was decoded
+    if (!slot.wanted)
+        return;  // scrolled away while it was decoded
+    slot.thumbnails = std::move(thumbnails);
+    showThumbnail(slot);
+}
+
+void FavPictures::showThumbnail(Slot& slot) {
+    if (slot.thumbnails.empty())
         return;
-    }
-    slot.picture->setTexture(texture);
-    slot.shown = true;
+    slot.picture->setTexture(slot.thumbnails[std::min(slot.look, slot.thumbnails.size() - 1)].get());
 }
 
 void FavPictures::letGo(Slot& slot) {
     slot.wanted = false;
-    if (!slot.shown)
+    if (slot.thumbnails.empty())
         return;
-    if (Texture* texture = slot.picture->getTexture())
-        cache()->removeTexture(texture);
     slot.picture->setTexture(static_cast<Texture*>(nullptr));
-    slot.shown = false;
+    slot.thumbnails.clear();
 }

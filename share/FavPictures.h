@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "share/FavThumbnail.h"
 
 namespace engine {
 class Sprite;
@@ -13,13 +14,16 @@ class Texture;
 }  // namespace engine
 
 // The favorite pictures shown in the carousel's frames. Each picture is
-// decoded off the main thread and appears in its sprite when it arrives; only
-// the frames near the visible ones hold a texture, so a gallery of hundreds of
-// favorites costs the memory of a few. A picture whose file declares no size
-// or one beyond the texture limits is never decoded: its frame stays empty.
+// decoded off the main thread and made there into one thumbnail per look of
+// its frame (FavThumbnail: as many pixels as the look shows, the window's shape
+// in its alpha); the thumbnails appear in the picture's sprite when they
+// arrive, at the favorite's size in points. Only the frames near the visible
+// ones hold them, so a gallery of hundreds of favorites costs the memory of a
+// few. A picture whose file declares no size or one beyond the texture limits
+// is never decoded: its frame stays empty; so does one that cannot be decoded.
 // Ownership: retains the picture sprites (they are also children of the
-// frames); holds the textures it shows out of the texture cache's keeping, and
-// drops them from the cache when it lets them go.
+// frames) and the thumbnails' textures (not cached: they are made for this
+// screen's size).
 class FavPictures {
   public:
     FavPictures() = default;
@@ -27,7 +31,10 @@ class FavPictures {
     FavPictures(const FavPictures&) = delete;
     FavPictures& operator=(const FavPictures&) = delete;
 
-    // Adds the (empty) sprite that will show the picture file at `path`.
+    // The looks a frame can have, each made into a thumbnail, for a screen of
+    // `pixelsPerPoint`; for the pictures added after.
+    void setLooks(std::vector<FrameWindow> looks, float pixelsPerPoint);
+    // Adds the (empty) sprite that will show the picture file at `path` in look 0.
     void add(engine::Sprite* picture, const std::string& path);
     // Forgets every picture, letting their textures go.
     void clear();
@@ -37,7 +44,9 @@ class FavPictures {
     // Loads the pictures `first` to `last` (inclusive, clamped to the list) and
     // lets the others go.
     void keepNear(long first, long last);
-    // Whether picture `index` is on screen (its texture has arrived).
+    // Shows picture `index` with the thumbnail of look `look` (now, or when it arrives).
+    void showLook(size_t index, size_t look);
+    // Whether picture `index` is on screen (its thumbnails have arrived).
     bool isShown(size_t index) const;
 
   private:
@@ -45,14 +54,18 @@ class FavPictures {
         engine::RefPtr<engine::Sprite> picture;
         std::string path;
         float width = 0;
+        size_t look = 0;
         bool wanted = false;     // within the range near the visible frames
         bool requested = false;  // a decode is under way
-        bool shown = false;
+        std::vector<engine::RefPtr<engine::Texture>> thumbnails;  // one per look once arrived
     };
     void request(size_t index);
-    void arrived(size_t index, engine::Texture* texture);
+    void arrived(size_t index, std::vector<engine::RefPtr<engine::Texture>> thumbnails);
     void letGo(Slot& slot);
+    void showThumbnail(Slot& slot);
 
+    std::vector<FrameWindow> looks_;
+    float pixelsPerPoint_ = 1;
     std::vector<Slot> slots_;
     // Callbacks of decodes under way hold a weak copy: a strip that is gone
     // (cleared or destroyed) is not called back.

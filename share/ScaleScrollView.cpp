@@ -9,11 +9,11 @@
 #include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
-#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
@@ -40,26 +40,38 @@ constexpr float kFrameReach = 430 * kMaxScale / 2;
 // Frames beyond the view on each side whose pictures are kept ready.
 constexpr long kFramesKeptAround = 1;
 
-// One of the two looks of a frame.
+// One of the two looks of a frame. The picture shows through the frame's
+// window, whose shape is the stencil picture; the thumbnails of the look carry
+// that shape in their alpha (FavThumbnail), so nothing is clipped when drawing.
 struct Look {
     const char* framePicture;
     const char* stencilPicture;
     float stencilLift;  // above the frame's centre
     float pictureLift;
     float pictureScale;
+    float largestFrameScale;  // the most the frame is scaled in this look
+    size_t index;             // of its thumbnail (FavPictures)
 };
-constexpr Look kBigLook = {"start/btn_frame2.png", "start/big frame.png", 21, 20, 0.6f};
-constexpr Look kSmallLook = {"start/btn_frame3.png", "start/small frame.png", 12, 11, 0.4f};
+constexpr Look kBigLook = {"start/btn_frame2.png", "start/big frame.png", 21, 20, 0.6f, 1, 0};
+constexpr Look kSmallLook = {
+    "start/btn_frame3.png", "start/small frame.png", 12, 11, 0.4f, kMaxScale, 1};
 constexpr const char* kDeletePicture = "start/btn_delate.png";
 constexpr const char* kUndoPicture = "start/btn_undo.png";
 
-ClippingNode* clipOf(Node* frame) {
-    return static_cast<ClippingNode*>(frame->getChildByTag(ScaleScrollView::kClipTag));
+Node* pictureOf(Node* frame) {
+    Node* window = frame->getChildByTag(ScaleScrollView::kClipTag);
+    return window ? window->getChildByTag(ScaleScrollView::kClipTag) : nullptr;
 }
 
-Node* pictureOf(Node* frame) {
-    ClippingNode* clip = clipOf(frame);
-    return clip ? clip->getChildByTag(ScaleScrollView::kClipTag) : nullptr;
+// How the pictures are made for `look`: the window's shape is its stencil picture.
+FrameWindow frameWindow(const Look& look) {
+    FrameWindow window;
+    window.pictureScale = look.pictureScale;
+    window.largestFrameScale = look.largestFrameScale;
+    window.shape = std::make_shared<WindowShape>(
+        FileSystem::getInstance().fullPathForFilename(look.stencilPicture));
+    window.shapeLift = look.stencilLift - look.pictureLift;
+    return window;
 }
 
 // The full path of the favorite `name` (a file name in the writable directory).
@@ -70,8 +82,8 @@ std::string favoritePath(Ref* name) {
 }  // namespace
 
 std::vector<std::string> ScaleScrollView::picturesItShows() {
-    return {kBigLook.framePicture, kBigLook.stencilPicture, kSmallLook.framePicture,
-            kSmallLook.stencilPicture, kDeletePicture,          kUndoPicture};
+    // The stencil pictures are not drawn: the thumbnails are cut to their shape on the worker.
+    return {kBigLook.framePicture, kSmallLook.framePicture, kDeletePicture, kUndoPicture};
 }
 
 ScaleScrollView* ScaleScrollView::create() {
@@ -111,6 +123,8 @@ void ScaleScrollView::initScroll() {
     sp_Vec.clear();
     bigFrame_ = nullptr;
     pictures_.clear();
+    pictures_.setLooks({frameWindow(kBigLook), frameWindow(kSmallLook)},
+                       Director::getInstance()->pixelsPerPoint());
     if (!favArray_ || favArray_->count() == 0) {
         deleteBtn_->setVisible(false);
         return;
@@ -163,14 +177,12 @@ void ScaleScrollView::addFrame(int index, const std::string& path) {
     container_->addChild(frame, 4, kFrameTag + index);
 
     bool big = index == 0;
-    ClippingNode* clip =
-        ClippingNode::create(Sprite::create((big ? kBigLook : kSmallLook).stencilPicture));
-    clip->setInverted(false);
-    clip->setAlphaThreshold(0);
+    // The frame's window: the picture in it carries the window's shape.
+    Node* window = Node::create();
     Sprite* picture = Sprite::create();  // its picture comes from FavPictures
     pictures_.add(picture, path);
-    clip->addChild(picture, 4, kClipTag);
-    frame->addChild(clip, 4, kClipTag);
+    window->addChild(picture, 4, kClipTag);
+    frame->addChild(window, 4, kClipTag);
 
     setFrameLook(frame, big);
     if (big) {
@@ -192,17 +204,12 @@ void ScaleScrollView::setFrameLook(Sprite* frame, bool big) {
     const Look& look = big ? kBigLook : kSmallLook;
     frame->setTexture(look.framePicture);
     Size size = frame->getContentSize();
-    ClippingNode* clip = clipOf(frame);
-    if (!clip)
-        return;
-    if (auto* stencil = dynamic_cast<Sprite*>(clip->getStencil())) {
-        stencil->setTexture(look.stencilPicture);
-        stencil->setPosition(size.width / 2, size.height / 2 + look.stencilLift);
-    }
     if (Node* picture = pictureOf(frame)) {
         picture->setPosition(size.width / 2, size.height / 2 + look.pictureLift);
         picture->setScale(look.pictureScale);
     }
+    auto found = std::find(sp_Vec.begin(), sp_Vec.end(), frame);
+    pictures_.showLook(static_cast<size_t>(found - sp_Vec.begin()), look.index);
 }
 
 void ScaleScrollView::didScroll(ScrollView*) {

@@ -19,15 +19,16 @@ class Sprite;
 
 class REScrollView;
 
-// The favorites carousel: the saved pictures side by side, each clipped into a
+// The favorites carousel: the saved pictures side by side, each shown in a
 // frame, on a strip that scrolls sideways. While the strip is dragged every
 // frame shrinks with its distance from a fixed point of the screen; when the
 // finger lifts the strip snaps to one picture, which gets the big frame, and
 // the delete button deletes it after a confirmation. A deleted picture is only
 // set aside while the gallery is open: the undo button beside the trash brings
 // the newest one back, selected (FavManager). The pictures are decoded
-// off the main thread and appear as they arrive, for the frames near the
-// visible ones only (FavPictures).
+// off the main thread, scaled down there for this screen and cut to the
+// window's shape, and appear as they arrive, for the frames near the visible
+// ones only (FavPictures).
 // Ownership: retains the store's favorites list (the same object, refilled
 // after a deletion) and the frames in `sp_Vec`; the scroll view, its container
 // and the delete button are children (the fields do not own them). The scroll
@@ -35,7 +36,7 @@ class REScrollView;
 class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public DialogCallback {
   public:
     static constexpr int kFrameTag = 50;  // frame i has tag kFrameTag + i
-    static constexpr int kClipTag = 50;   // the clipping node in a frame, and the picture in it
+    static constexpr int kClipTag = 50;   // the window node in a frame, and the picture in it
     static constexpr int kDeleteBtnTag = 211;
     static constexpr int kUndoBtnTag = 215;
     static constexpr int kScrollViewTag = 220;  // the strip's scroll view
@@ -53,7 +54,7 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
 
     static ScaleScrollView* create();
     bool init() override;
-    // The pictures the carousel itself shows (frames, stencils, the delete button).
+    // The pictures the carousel itself draws (frames, the delete and undo buttons).
     static std::vector<std::string> picturesItShows();
 
     // Builds the strip from the favorites list (nothing, and no delete button, when empty).
@@ -86,8 +87,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     ScaleScrollView() = default;
 
   private:
-    // Gives `frame` the big (selected) or the small look: frame and stencil
-    // pictures, where the stencil and the picture sit, the picture's scale.
+    // Gives `frame` the big (selected) or the small look: frame picture, where
+    // the picture sits, its scale and the thumbnail it shows.
     void setFrameLook(engine::Sprite* frame, bool big);
     // Adds the frame of entry `index`, showing the picture at `path`.
     void addFrame(int index, const std::string& path);

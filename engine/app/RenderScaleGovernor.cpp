@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace engine {
 
@@ -9,24 +10,32 @@ RenderScaleGovernor::RenderScaleGovernor(float minimum)
     : minimum_(std::clamp(minimum, 0.1f, 1.f)) {}
 
 float RenderScaleGovernor::frameTook(double seconds, double interval) {
-    spanSeconds_ += seconds;
-    if (++spanFrames_ < kSpan)
-        return scale_;
-    double mean = spanSeconds_ / static_cast<double>(spanFrames_);
-    spanSeconds_ = 0;
-    spanFrames_ = 0;
+    span_[spanFrames_++] = seconds;
+    if (spanFrames_ == kSpan) {
+        spanEnded(interval);
+        spanFrames_ = 0;
+    }
+    return scale_;
+}
 
-    if (mean > interval * kLateShare) {
+void RenderScaleGovernor::spanEnded(double interval) {
+    double late = interval * kLateShare;
+    auto lateFrames = static_cast<size_t>(
+        std::count_if(span_.begin(), span_.end(), [late](double frame) { return frame > late; }));
+    if (lateFrames > kLateFramesAllowed) {
         if (trying_)
             tryAfterSpans_ *= 2;  // the try did not fit: wait longer before the next
         trying_ = false;
-        stepTo(scale_ - kStep);
-        return scale_;
+        // The span's 90th-percentile frame: the one with a tenth of the span above it.
+        auto slow = span_.end() - static_cast<std::ptrdiff_t>(kLateFramesAllowed) - 1;
+        std::nth_element(span_.begin(), slow, span_.end());
+        stepTo(std::min(scale_ - kStep, scaleThatFits(*slow, interval)));
+        return;
     }
-    calmSeconds_ += mean * static_cast<double>(kSpan);
+    calmSeconds_ += std::accumulate(span_.begin(), span_.end(), 0.0);
     calmFrames_ += kSpan;
     if (++calmSpans_ < kCalmSpans || scale_ >= 1)
-        return scale_;
+        return;
     if (trying_) {
         trying_ = false;  // the try fits
         tryAfterSpans_ = kFirstTryAfterSpans;
@@ -40,7 +49,12 @@ float RenderScaleGovernor::frameTook(double seconds, double interval) {
         trying_ = true;
         stepTo(up);
     }
-    return scale_;
+}
+
+float RenderScaleGovernor::scaleThatFits(double slow, double interval) const {
+    // Down to whole tenths, with a little slack so that an exact tenth stays itself.
+    float fits = scale_ * static_cast<float>(std::sqrt(interval / slow));
+    return std::floor(fits * 10 + 0.01f) / 10;
 }
 
 void RenderScaleGovernor::stepTo(float scale) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 namespace engine {
@@ -7,21 +8,25 @@ namespace engine {
 // Chooses the share of the window's pixels (in each direction) a frame is drawn
 // at, from how long frames take against their interval.
 //
-// Frames are looked at in spans of kSpan. A span whose mean frame runs over the
-// interval by kLateShare steps the scale down by kStep (never below the
-// minimum). A long span (kCalmSpans spans) that would still fit the interval
-// one step up, with kRoomShare to spare (a frame's cost grows with its pixels,
-// the square of the scale), steps it up again. Where vsync holds every frame to
-// the interval the cost cannot be read off frames that are on time, so after a
+// Frames are looked at in spans of kSpan. A span in which more than a tenth of
+// the frames run over the interval by kLateShare is late: the scale steps down
+// at once to where its 90th-percentile frame would fit the interval (a frame's
+// cost grows with its pixels, the square of the scale), by kStep at least and
+// never below the minimum. A few long frames (a screen loading its pictures)
+// do not make a span late: fewer pixels would not make them shorter. A long
+// calm (kCalmSpans spans) that would still fit the interval one step up, with
+// kRoomShare to spare, steps it up again. Where vsync holds every frame to the
+// interval the cost cannot be read off frames that are on time, so after a
 // long calm the governor also tries one step up; a try that runs late is
 // stepped back down and the next try waits twice as long.
 class RenderScaleGovernor {
   public:
     static constexpr float kStep = 0.1f;
-    static constexpr float kDefaultMinimum = 0.5f;
+    static constexpr float kDefaultMinimum = 0.4f;
     static constexpr size_t kSpan = 30;
     static constexpr size_t kCalmSpans = 4;
     static constexpr double kLateShare = 1.1;
+    static constexpr size_t kLateFramesAllowed = kSpan / 10;
     static constexpr double kRoomShare = 0.8;
     static constexpr size_t kFirstTryAfterSpans = 20;
 
@@ -34,11 +39,14 @@ class RenderScaleGovernor {
     float minimum() const { return minimum_; }
 
   private:
+    void spanEnded(double interval);
+    // The scale at which a span whose 90th-percentile frame took `slow` seconds would fit.
+    float scaleThatFits(double slow, double interval) const;
     void stepTo(float scale);
 
     float scale_ = 1;
     float minimum_;
-    double spanSeconds_ = 0;  // frames of the current span
+    std::array<double, kSpan> span_{};  // the frames of the current span
     size_t spanFrames_ = 0;
     double calmSeconds_ = 0;  // frames of the spans since the last step, all on time
     size_t calmFrames_ = 0;

@@ -45,6 +45,8 @@ bool ScaledFrame::begin(Renderer* renderer, const Size& window, const Rect& view
     if (!makeFrame(width, height))
         return false;
     window_ = window;
+    viewport_ = viewport;
+    pixelsPerPoint_ = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
     float sx = static_cast<float>(width) / window.width;
     float sy = static_cast<float>(height) / window.height;
     Rect scaled(std::round(viewport.origin.x * sx), std::round(viewport.origin.y * sy),
@@ -72,20 +74,29 @@ void ScaledFrame::present(Renderer* renderer, Filter filter) {
         state_ = ProgramState::forProgram(program);
     }
     Size window = window_;
-    renderer->addCommand([renderer, window] {
-        DrawSurface whole{0, Rect(0, 0, window.width, window.height), 1};
-        renderer->getFramebufferStack().reset(whole);
-        FramebufferStack::applyStencilTest(whole);
-        Framebuffer::bindWindow(static_cast<int>(window.width), static_cast<int>(window.height));
-    });
-    renderer->setProjection(Mat4::orthographic(0, window.width, 0, window.height));
     // The frame's rows run bottom-up: its first row is the window's bottom.
     auto corner = [](float x, float y, float u, float v) {
         return Vertex{x, y, 255, 255, 255, 255, u, v};
     };
-    Quad quad{corner(0, 0, 0, 0), corner(window.width, 0, 1, 0),
-              corner(0, window.height, 0, 1), corner(window.width, window.height, 1, 1)};
-    renderer->addQuad(quad, texture_.get(), state_.get(), BlendFunc::DISABLE);
+    Quad quad{corner(0, 0, 0, 0), corner(window.width, 0, 1, 0), corner(0, window.height, 0, 1),
+              corner(window.width, window.height, 1, 1)};
+    DrawSurface whole{0, Rect(0, 0, window.width, window.height), 1};
+    DrawSurface letterboxed{0, viewport_, pixelsPerPoint_};
+    letterboxed.stencilUndefined = true;  // cleared by its first clipping level, if any
+    size_t at = renderer->fullResolutionPoint().value_or(renderer->queuedCount());
+    renderer->insertCommand(at, [renderer, quad, whole, letterboxed, texture = texture_,
+                                 state = state_] {
+        FramebufferStack& surfaces = renderer->getFramebufferStack();
+        surfaces.reset(whole);
+        FramebufferStack::applyStencilTest(whole);
+        Framebuffer::bindWindow(static_cast<int>(whole.viewport.size.width),
+                                static_cast<int>(whole.viewport.size.height));
+        renderer->drawQuadNow(quad, texture.get(), state.get(), BlendFunc::DISABLE,
+                              Mat4::orthographic(0, whole.viewport.size.width, 0,
+                                                 whole.viewport.size.height));
+        surfaces.reset(letterboxed);
+        Framebuffer::setViewport(letterboxed.viewport);
+    });
 }
 
 }  // namespace engine

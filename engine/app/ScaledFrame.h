@@ -17,6 +17,12 @@ class Texture;
 // drawn into and then scaled up to fill the window: fewer pixels to fill on a
 // machine too slow for the whole window.
 //
+// The scaling up happens where the frame's text begins (the renderer's
+// full-resolution point), or at the end when it has none: what is queued
+// after that point is drawn straight into the window at every pixel, over the
+// scaled-up frame and in its own order, so text is as sharp as at scale 1
+// and whatever covers it still covers it.
+//
 // Ownership: owns its framebuffer and retains its texture and program state;
 // the renderer's queue retains what it draws with.
 class ScaledFrame {
@@ -33,7 +39,9 @@ class ScaledFrame {
     // (nothing queued) when the GPU cannot make the off-screen frame.
     bool begin(Renderer* renderer, const Size& window, const Rect& viewport,
                const Size& designSize, float scale);
-    // Queues the scaling up of the frame begun into the whole window.
+    // Puts the scaling up of the frame begun into the whole window at the
+    // renderer's full-resolution point, or at the end of its queue; the rest of
+    // the queue then draws into the window's letterboxed viewport.
     void present(Renderer* renderer, Filter filter);
     // The off-screen frame's size in pixels (0 x 0 before the first begin).
     int pixelsWide() const { return width_; }
@@ -48,6 +56,8 @@ class ScaledFrame {
     Filter appliedFilter_ = Filter::Linear;
     int width_ = 0, height_ = 0;
     Size window_;
+    Rect viewport_;  // the window's, in its pixels
+    float pixelsPerPoint_ = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/base/BackgroundWork.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#endif
+
 namespace engine {
 
 BackgroundWork::~BackgroundWork() {
@@ -39,6 +43,11 @@ void BackgroundWork::post(Task work, Task done) {
 }
 
 void BackgroundWork::run() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The frame comes first: on a machine with few cores the worker's decoding
+    // and encoding take the time the frame leaves (a nice value is per thread here).
+    setpriority(PRIO_PROCESS, 0, kNiceness);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

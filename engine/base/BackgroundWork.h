@@ -21,7 +21,8 @@ namespace engine {
 // never touches `done`, so `done` may hold anything the main thread owns.
 //
 // The worker starts with the first job and lives until stopWorker() or the
-// destructor, which wait for the jobs already posted.
+// destructor, which wait for the jobs already posted. It runs below the main
+// thread's priority (on Linux), so that it takes what time the frames leave.
 class BackgroundWork {
   public:
     using Task = std::function<void()>;
@@ -49,6 +50,7 @@ class BackgroundWork {
     size_t pendingCount() const { return waiting_.size(); }
 
   private:
+    static constexpr int kNiceness = 10;  // the worker's nice value (Linux; 0 is the default)
     void run();
 
     // Shared with the worker, under mutex_.

@@ -104,6 +104,11 @@ void Framebuffer::bindWindow(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+void Framebuffer::setViewport(const Rect& viewport) {
+    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
+               static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+}
+
 std::vector<uint8_t> Framebuffer::readBoundPixels(int x, int y, int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
     if (pixels.empty())

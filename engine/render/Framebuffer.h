@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Rect.h"
+
 namespace engine {
 
 class Texture;
@@ -36,6 +38,8 @@ class Framebuffer {
     // Binds the window's framebuffer with a viewport over all its `width` x
     // `height` pixels, scissor off; runs inside the renderer's queue.
     static void bindWindow(int width, int height);
+    // Sets the viewport of the framebuffer bound now (pixels); runs inside the renderer's queue.
+    static void setViewport(const Rect& viewport);
     // Reads a rectangle of the framebuffer bound now: RGBA, bottom row first.
     static std::vector<uint8_t> readBoundPixels(int x, int y, int width, int height);
 

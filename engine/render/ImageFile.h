@@ -21,6 +21,10 @@ struct DecodedImage {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
+    // The size in points it is drawn at when not its pixels (0 x 0): a picture
+    // scaled down for where it is shown keeps the size of the file it came from.
+    int pointWidth = 0;
+    int pointHeight = 0;
     std::string error;
     bool ok() const { return !pixels.empty(); }
 };

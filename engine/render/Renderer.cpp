@@ -137,6 +137,7 @@ void Renderer::dropQueuedSince(size_t first) {
         count = std::min(count, items_[i].index);
     }
     stats_.quads -= static_cast<unsigned>(quads_.size() - quads);
+    fullResolution_.dropFrom(first);
     items_.resize(first);
     quads_.resize(quads);
     commands_.resize(commands);
@@ -173,6 +174,7 @@ void Renderer::flush() {
     keepAlive.swap(keepAlive_);
     lastQueuedTexture_ = nullptr;
     lastQueuedState_ = nullptr;
+    fullResolution_.queueDrawn();
 
     // Textures made or changed since the last flush rebind unit 0 behind our back.
     invalidateState();
@@ -313,6 +315,7 @@ ProgramState* Renderer::programStateForBatch() {
 void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport,
                           const Size& designSize, unsigned framebuffer) {
     viewport_ = viewport;
+    fullResolution_.beginFrame();
     Mat4 projection = Mat4::orthographic(0, designSize.width, 0, designSize.height);
     float pixelsPerPoint = designSize.width > 0 ? viewport.size.width / designSize.width : 1;
     addCommand([this, framebufferWidth, framebufferHeight, viewport, pixelsPerPoint, framebuffer] {
@@ -330,6 +333,39 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rec
                    static_cast<GLsizei>(viewport.size.height));
     });
     setProjection(projection);
+}
+
+// --- 4. Full resolution -----------------------------------------------------------------
+
+void Renderer::insertCommand(size_t position, std::function<void()> command) {
+    position = std::min(position, items_.size());
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position),
+                  Item{true, commands_.size()});
+    commands_.push_back(std::move(command));
+}
+
+void Renderer::drawQuadNow(const Quad& quad, Texture* texture, ProgramState* state,
+                           BlendFunc blend, const Mat4& projection) {
+    if (!texture || !state)
+        return;
+    drawBatch();
+    Mat4 queued = projection_;
+    projection_ = projection;
+    projectionChanged_ = true;
+    spriteProgram_ = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
+    bindBuffers();
+    DeviceBox box = deviceBoxOf(quad, projection_);
+    stats_.pixelsFilled +=
+        coveredPixels(quad, box, projection_, framebuffers_.current().viewport.size);
+    batchTexture_ = texture;
+    batchState_ = state;
+    batchBlend_ = blend;
+    batchTinted_ = isTinted(quad);
+    batchTranslucent_ = isTranslucent(quad);
+    batch_.insert(batch_.end(), {quad.bl, quad.br, quad.tl, quad.tr});
+    drawBatch();
+    projection_ = queued;
+    projectionChanged_ = true;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/FramebufferStack.h"
+#include "engine/render/FullResolutionPoint.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ struct Quad {
 //      projection alone), so the quads around it may share a draw call. All
 //      three give the same pixels.
 //   3. Frame set-up: clearing and the letterboxed viewport.
+//   4. Full resolution: where a frame drawn at a share of the window's pixels
+//      goes on at every pixel (FullResolutionPoint), for text.
 // The queue holds a reference to each texture and program state it will draw
 // with, so a sprite may die before its quads are drawn.
 class Renderer {
@@ -92,6 +95,24 @@ class Renderer {
     // The framebuffers drawn into while the queue executes (window at the bottom,
     // canvases above it); only commands may use it.
     FramebufferStack& getFramebufferStack() { return framebuffers_; }
+
+    // --- 4. Full resolution --------------------------------------------------------------
+    // Text queued from item `first` on asks to be drawn at the window's full
+    // resolution when the frame is drawn at a lower scale.
+    void askFullResolutionFrom(size_t first) { fullResolution_.ask(first); }
+    // Clips and canvases say when they open and close, as they are queued.
+    void openQueuedClip() { fullResolution_.openClip(items_.size()); }
+    void openQueuedCanvas() { fullResolution_.openCanvas(items_.size()); }
+    void closeQueuedClipOrCanvas() { fullResolution_.close(); }
+    // The item of this frame's queue (since beginFrame) from which drawing may
+    // go on at full resolution; none when no text asked, or could.
+    std::optional<size_t> fullResolutionPoint() const { return fullResolution_.point(); }
+    // Puts `command` at item `position` of the queue, before what was queued there.
+    void insertCommand(size_t position, std::function<void()> command);
+    // Draws `quad` at once with `projection` (from inside a command: drawing
+    // that belongs at one place of the queue, whatever is queued around it).
+    void drawQuadNow(const Quad& quad, Texture* texture, ProgramState* state, BlendFunc blend,
+                     const Mat4& projection);
 
     // Statistics since the last reset.
     const FrameStats& getStats() const { return stats_; }
@@ -144,6 +165,7 @@ class Renderer {
 
     Rect viewport_;
     FramebufferStack framebuffers_;
+    FullResolutionPoint fullResolution_;
     FrameStats stats_;
 };
 

@@ -46,11 +46,13 @@ void endClip() {
 }  // namespace
 
 void ScissorStack::push(Renderer* renderer, const Rect& world) {
+    renderer->openQueuedClip();
     renderer->addCommand([renderer, world] { beginClip(renderer, world); });
 }
 
 void ScissorStack::pop(Renderer* renderer) {
     renderer->addCommand([] { endClip(); });
+    renderer->closeQueuedClipOrCanvas();
 }
 
 void ScissorStack::setPixelMapping(PixelMapping pixelMapping) {

@@ -122,6 +122,7 @@ void StencilStack::push(Renderer* renderer, bool inverted,
                         const std::function<void()>& drawStencil) {
     // The stencil's bounds are known once its quads are queued, before the command runs.
     auto bounds = std::make_shared<std::optional<Rect>>();
+    renderer->openQueuedClip();
     renderer->addCommand(
         [renderer, inverted, bounds] { beginStencil(renderer, inverted, *bounds); });
     size_t first = renderer->queuedCount();
@@ -132,6 +133,7 @@ void StencilStack::push(Renderer* renderer, bool inverted,
 
 void StencilStack::pop(Renderer* renderer) {
     renderer->addCommand([renderer] { endClipping(renderer); });
+    renderer->closeQueuedClipOrCanvas();
 }
 
 }  // namespace engine

@@ -31,8 +31,12 @@ Texture* Texture::createWithDecodedImage(const DecodedImage& image, const std::s
     if (!image.ok())
         return nullptr;
     Texture* texture = createWithPixels(image.pixels.data(), image.width, image.height);
-    if (texture)
-        texture->path_ = fullPath;
+    if (!texture)
+        return nullptr;
+    texture->path_ = fullPath;
+    if (image.pointWidth > 0 && image.pointHeight > 0)
+        texture->setContentSize(
+            {static_cast<float>(image.pointWidth), static_cast<float>(image.pointHeight)});
     return texture;
 }
 
@@ -74,6 +78,7 @@ bool Texture::initWithPixels(const uint8_t* rgba, int width, int height) {
         return false;
     width_ = width;
     height_ = height;
+    contentSize_ = {static_cast<float>(width), static_cast<float>(height)};
     opaque_ = allOpaque(rgba, static_cast<size_t>(width) * height);
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);

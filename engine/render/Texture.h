@@ -31,10 +31,11 @@ class Texture : public Ref {
     unsigned getName() const { return name_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    // Size in points (one point per pixel).
-    Size getContentSize() const {
-        return {static_cast<float>(width_), static_cast<float>(height_)};
-    }
+    // Size in points: one point per pixel, unless the picture was scaled down
+    // (DecodedImage::pointWidth) or setContentSize said otherwise. Sprites show
+    // the texture at this size, whatever its pixels.
+    const Size& getContentSize() const { return contentSize_; }
+    void setContentSize(const Size& points) { contentSize_ = points; }
     bool hasPremultipliedAlpha() const { return true; }
     // Every pixel had alpha 255 when uploaded (what GL later draws into it is not
     // seen): such a picture covers what is beneath it and needs no blending.
@@ -56,6 +57,7 @@ class Texture : public Ref {
     unsigned name_ = 0;
     int width_ = 0;
     int height_ = 0;
+    Size contentSize_;
     bool opaque_ = false;
     std::string path_;
 };

@@ -65,7 +65,8 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     waiting_.clear();
-    decoded_.clear();
+    uploads_.clear();
+    preparing_ = 0;
     if (decoder_) {  // decodes under way finish; their pictures are not wanted
         decoder_->discardPending();
         decoder_->stopWorker();
@@ -93,47 +94,74 @@ void TextureCache::addImageAsync(const std::string& name, TextureCallback done) 
     callbacks.push_back(std::move(done));
     if (callbacks.size() > 1)
         return;  // already under way
+    post(path, nullptr, [this, path](std::vector<RefPtr<Texture>>& textures) {
+        finishDecode(path, textures.empty() ? nullptr : textures.front().get());
+    });
+}
+
+void TextureCache::addPreparedImagesAsync(const std::string& fullPath, PrepareImages prepare,
+                                          TexturesCallback done) {
+    ++preparing_;
+    post(fullPath, std::move(prepare),
+         [this, done = std::move(done)](std::vector<RefPtr<Texture>>& textures) {
+             --preparing_;
+             std::erase(textures, nullptr);
+             done(std::move(textures));
+         });
+}
+
+void TextureCache::post(const std::string& path, PrepareImages prepare,
+                        std::function<void(std::vector<RefPtr<Texture>>&)> finish) {
     if (!decoder_)
         decoder_ = std::make_unique<BackgroundWork>();
-    auto image = std::make_shared<DecodedImage>();
+    auto images = std::make_shared<std::vector<DecodedImage>>();
     decoder_->post(
-        [image, path, limits = Texture::imageLimits()] { *image = decodeImageFile(path, limits); },
-        [this, image, path] { decoded_.push_back({path, image}); });
+        [images, path, prepare = std::move(prepare), limits = Texture::imageLimits()] {
+            DecodedImage image = decodeImageFile(path, limits);
+            if (image.ok() && prepare)
+                *images = prepare(image);
+            else
+                images->push_back(std::move(image));
+        },
+        [this, images, path, finish = std::move(finish)] {
+            uploads_.push_back({path, images, {}, finish});
+        });
 }
 
 void TextureCache::deliverDecodedImages() {
     if (!decoder_)
         return;
-    if (waitsForDecodes_ && !waiting_.empty())
+    if (waitsForDecodes_ && pendingImageCount() > 0)
         decoder_->waitUntilIdle();
-    decoder_->deliverFinished();  // moves what the worker finished into decoded_
+    decoder_->deliverFinished();  // moves what the worker finished into uploads_
     size_t uploaded = 0;
-    while (!decoded_.empty()) {
-        const DecodedImage& image = *decoded_.front().image;
-        size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-        if (uploaded > 0 && uploaded + pixels > kUploadPixelsPerFrame)
-            break;
-        uploaded += pixels;
-        Decoded next = std::move(decoded_.front());
-        decoded_.pop_front();
-        finishDecode(next.path, *next.image);
+    while (!uploads_.empty()) {
+        Upload& next = uploads_.front();
+        while (next.textures.size() < next.images->size()) {
+            DecodedImage& image = (*next.images)[next.textures.size()];
+            size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+            if (uploaded > 0 && uploaded + pixels > kUploadPixelsPerFrame)
+                return;
+            uploaded += pixels;
+            if (!image.ok())
+                logWarning("Texture: cannot decode %s: %s", next.path.c_str(), image.error.c_str());
+            next.textures.emplace_back(Texture::createWithDecodedImage(image, next.path));
+            image.pixels = {};  // they are in the texture now
+        }
+        Upload done = std::move(next);
+        uploads_.pop_front();
+        done.finish(done.textures);
     }
 }
 
-void TextureCache::finishDecode(const std::string& path, const DecodedImage& image) {
+void TextureCache::finishDecode(const std::string& path, Texture* texture) {
     auto waiting = waiting_.find(path);
     if (waiting == waiting_.end())
         return;  // dropped by removeAllTextures: nobody waits for it any more
     std::vector<TextureCallback> callbacks = std::move(waiting->second);
     waiting_.erase(waiting);
-    Texture* texture = nullptr;
-    if (image.ok()) {
-        texture = Texture::createWithDecodedImage(image, path);
-        if (texture)
-            textures_[path] = texture;
-    } else {
-        logWarning("Texture: cannot decode %s: %s", path.c_str(), image.error.c_str());
-    }
+    if (texture)
+        textures_[path] = texture;
     for (TextureCallback& callback : callbacks)
         callback(texture);
 }

@@ -30,6 +30,10 @@ class TextureCache {
   public:
     // Told the texture of an asynchronous load, or null when it failed.
     using TextureCallback = std::function<void(Texture*)>;
+    // Makes, on the worker, the pictures wanted of a decoded file (see addPreparedImagesAsync).
+    using PrepareImages = std::function<std::vector<DecodedImage>(const DecodedImage&)>;
+    // Told the textures made, in the order prepared; empty when the file could not be decoded.
+    using TexturesCallback = std::function<void(std::vector<RefPtr<Texture>>)>;
     TextureCache();
     ~TextureCache();
 
@@ -57,11 +61,21 @@ class TextureCache {
     // thread, from deliverDecodedImages (at once when the picture is cached or
     // cannot be found). Asking again for a picture under way waits for the same decode.
     void addImageAsync(const std::string& name, TextureCallback done);
+    // Decodes the file at `fullPath` on the worker, where `prepare` then makes
+    // the pictures wanted of it (smaller ones, say), and uploads those; `done`
+    // gets their textures on the main thread, once every one is uploaded.
+    // `prepare` runs on the worker under BackgroundWork's rules (it touches only
+    // the image and what it captured by value or shares thread-safely). The
+    // textures are not cached: they are the caller's. A file that cannot be
+    // decoded gives no textures and a log line; so does one that prepare makes
+    // nothing of, without the line.
+    void addPreparedImagesAsync(const std::string& fullPath, PrepareImages prepare,
+                                TexturesCallback done);
     // Uploads pictures decoded so far and runs their callbacks, oldest first,
     // as long as the frame's uploads stay within kUploadPixelsPerFrame (always
-    // at least one): the rest wait for the next frames, so pictures that arrive
-    // together do not stall one frame. The director calls it at the start of
-    // every frame.
+    // at least one picture): the rest wait for the next frames, so pictures
+    // that arrive together do not stall one frame. The director calls it at the
+    // start of every frame.
     void deliverDecodedImages();
     static constexpr size_t kUploadPixelsPerFrame = 1u << 20;
     // With true, deliverDecodedImages first waits for the decodes under way. For runs whose frames
@@ -69,17 +83,23 @@ class TextureCache {
     // shows the same pictures on every run and machine. Default false.
     void setWaitsForDecodes(bool waits) { waitsForDecodes_ = waits; }
     // Pictures asked for asynchronously that have not been delivered yet.
-    size_t pendingImageCount() const { return waiting_.size(); }
+    size_t pendingImageCount() const { return waiting_.size() + preparing_; }
 
   private:
-    struct Decoded {
+    // Pictures decoded on the worker, uploaded one at a time within the budget.
+    struct Upload {
         std::string path;
-        std::shared_ptr<DecodedImage> image;
+        std::shared_ptr<std::vector<DecodedImage>> images;
+        std::vector<RefPtr<Texture>> textures;  // uploaded so far, in order
+        std::function<void(std::vector<RefPtr<Texture>>&)> finish;
     };
     std::map<std::string, RefPtr<Texture>> textures_;              // by full path
     std::map<std::string, std::vector<TextureCallback>> waiting_;  // by full path
-    std::deque<Decoded> decoded_;  // decoded on the worker, waiting for their upload
-    void finishDecode(const std::string& path, const DecodedImage& image);
+    std::deque<Upload> uploads_;  // decoded on the worker, waiting for their upload
+    size_t preparing_ = 0;        // prepared loads not delivered yet
+    void post(const std::string& path, PrepareImages prepare,
+              std::function<void(std::vector<RefPtr<Texture>>&)> finish);
+    void finishDecode(const std::string& path, Texture* texture);
 
     std::unique_ptr<BackgroundWork> decoder_;  // made on the first asynchronous load
     bool waitsForDecodes_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FontRasterizer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
 
@@ -92,6 +93,13 @@ void Label::setHorizontalAlignment(TextHAlignment alignment) {
 void Label::setVerticalAlignment(TextVAlignment alignment) {
     vAlignment_ = alignment;
     render();
+}
+
+void Label::draw(Renderer* renderer, const AffineTransform& transform) {
+    size_t first = renderer->queuedCount();
+    Sprite::draw(renderer, transform);
+    if (renderer->queuedCount() > first)
+        renderer->askFullResolutionFrom(first);
 }
 
 void Label::showNothing() {

@@ -19,6 +19,12 @@ struct FontFace;
 // the content size is the box. A box of width w and height 0 wraps at w and
 // takes the text's height.
 //
+// When a frame is drawn at a share of the window's pixels and scaled up, text
+// asks to be drawn at the window's full resolution: the frame goes on at every
+// pixel from the first label drawn (Renderer::askFullResolutionFrom), so text
+// stays as sharp as at scale 1, and whatever is drawn after it, over it or not,
+// keeps its place in the drawing order.
+//
 // The text is rendered white and tinted by the node colour (`setColor`) and
 // opacity. The font size is in points (one point per pixel). Empty text is a
 // valid, empty label (content size = the box, or zero). A font file that is
@@ -49,6 +55,7 @@ class Label : public Sprite {
     bool hasFont() const { return font_ != nullptr; }
 
     Label() = default;
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
 
   private:
     bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

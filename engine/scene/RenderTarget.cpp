@@ -82,6 +82,7 @@ void RenderTarget::begin() {
     RefPtr<RenderTarget> keep(this);
     DrawSurface surface{framebuffer_->name(),
                         Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)), 1, 0};
+    r->openQueuedCanvas();
     r->addCommand([keep, r, surface] { r->getFramebufferStack().push(surface); });
     r->setProjection(
         Mat4::orthographic(0, static_cast<float>(width_), 0, static_cast<float>(height_)));
@@ -102,6 +103,7 @@ void RenderTarget::end() {
     RefPtr<RenderTarget> keep(this);
     r->addCommand([keep, r] { r->getFramebufferStack().pop(); });
     r->setProjection(savedProjection_);
+    r->closeQueuedClipOrCanvas();
 }
 
 void RenderTarget::clear(float r, float g, float b, float a) {

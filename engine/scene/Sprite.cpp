@@ -108,8 +108,9 @@ ShaderProgram* Sprite::getProgram() const {
 Quad Sprite::makeQuad(const AffineTransform& transform) const {
     // The picture keeps its own size; a content size set later only moves the anchor.
     const Size& size = textureRect_.size;
-    float texW = static_cast<float>(texture_->getPixelsWide());
-    float texH = static_cast<float>(texture_->getPixelsHigh());
+    // In the texture's points, which cover its pixels whatever their number.
+    float texW = texture_->getContentSize().width;
+    float texH = texture_->getContentSize().height;
     float left = textureRect_.origin.x / texW,
           right = (textureRect_.origin.x + textureRect_.size.width) / texW;
     float top = textureRect_.origin.y / texH,

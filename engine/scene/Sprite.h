@@ -41,7 +41,8 @@ class Sprite : public Node {
     // Shows the whole of `texture` (blank when null).
     void setTexture(Texture* texture);
     Texture* getTexture() const { return texture_.get(); }
-    // The shown rectangle of the texture in pixels, from its top-left; resets the content size.
+    // The shown rectangle of the texture in its points (its pixels, unless it
+    // was scaled down), from its top-left; resets the content size.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }
     // Shows `frame` (its texture and rectangle).

@@ -10,6 +10,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/LogCapture.h"
@@ -205,4 +206,70 @@ TEST_F(TextureLoadingTest, PaletteTrueColourAndJpegPicturesDecodeToPremultiplied
     ASSERT_TRUE(photo.ok()) << photo.error;
     for (size_t i = 3; i < photo.pixels.size(); i += 4)
         ASSERT_EQ(photo.pixels[i], 255) << "pixel " << i / 4;
+}
+
+// Two pictures made of one file on the worker, of 0.6 and 0.5 Mpx: one a frame,
+// within the upload budget, and the callback once both are there. Each keeps
+// the size in points of the file, and a sprite shows it at that size.
+TEST_F(TextureLoadingTest, PreparedPicturesAreUploadedWithinTheBudgetAndShownAtTheirPointSize) {
+    cache()->setWaitsForDecodes(true);
+    std::string path = dataDir() + "wide.png";
+    ASSERT_TRUE(testsupport::writePicture(path, 1000, 600, {0, 0, 255, 255}));
+    std::vector<RefPtr<Texture>> arrived;
+    bool called = false;
+    cache()->addPreparedImagesAsync(
+        path,
+        [](const DecodedImage& image) {
+            DecodedImage smaller = image;  // the file's pixels, and fewer rows of them
+            smaller.height = 500;
+            smaller.pixels.resize(static_cast<size_t>(image.width) * smaller.height * 4);
+            smaller.pointWidth = image.width;
+            smaller.pointHeight = image.height;
+            return std::vector<DecodedImage>{image, smaller};
+        },
+        [&](std::vector<RefPtr<Texture>> textures) {
+            called = true;
+            arrived = std::move(textures);
+        });
+    EXPECT_EQ(cache()->pendingImageCount(), 1u);
+    frame();
+    EXPECT_FALSE(called);  // one of the two uploaded
+    frame();
+    ASSERT_TRUE(called);
+    ASSERT_EQ(arrived.size(), 2u);
+    EXPECT_EQ(arrived[1]->getPixelsHigh(), 500);
+    EXPECT_EQ(arrived[1]->getContentSize(), Size(1000, 600));
+    EXPECT_EQ(cache()->pendingImageCount(), 0u);
+    EXPECT_EQ(cache()->count(), 0u);  // the caller's, not cached
+    cache()->setWaitsForDecodes(false);
+
+    Sprite* sprite = Sprite::createWithTexture(arrived[1].get());
+    EXPECT_EQ(sprite->getContentSize(), Size(1000, 600));
+    sprite->setScale(0.5f);
+    sprite->setPosition(320, 480);
+    director()->getRunningScene()->addChild(sprite);
+    EXPECT_EQ(pixelAt(320 - 248, 480 + 148), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(320 + 248, 480 - 148), (Color4B{0, 0, 255, 255}));
+    EXPECT_NE(pixelAt(320 + 252, 480), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(TextureLoadingTest, APreparedLoadOfADamagedFileGivesNoTexturesAndALogLine) {
+    testsupport::LogCapture log;
+    std::ofstream(dataDir() + "damaged.png") << "\x89PNG\r\n\x1a\n but nothing after";
+    bool called = false;
+    bool prepared = false;
+    cache()->addPreparedImagesAsync(
+        dataDir() + "damaged.png",
+        [&prepared](const DecodedImage& image) {
+            prepared = true;  // never for a picture that did not decode
+            return std::vector<DecodedImage>{image};
+        },
+        [&](std::vector<RefPtr<Texture>> textures) {
+            called = true;
+            EXPECT_TRUE(textures.empty());
+        });
+    ASSERT_TRUE(waitForPictures());
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(log.count("damaged.png"), 1);
 }

@@ -301,3 +301,18 @@ TEST_F(RoundKeeperTest, ContinueAndPlayInOneFrameStartOneRound) {
         EXPECT_EQ(fs::exists(roundPath()), continueFirst);
     }
 }
+
+TEST_F(RoundKeeperTest, PicturesThisGameDoesNotHaveAreLeftOutOfTheRebuiltCupcake) {
+    decorate();
+    CupcakeRecord cupcake = make_->record();
+    ASSERT_EQ(cupcake.items.size(), 1u);
+    cupcake.background = "decoration/backgrounds/bg99.jpg";  // a round kept by another version
+    cupcake.items[0].picture = "decoration/specialty/unknown.png";
+    resume({3, "DecorationLayer", cupcake.encode()});
+    MakeLayer* rebuilt = DecorationLayer::getMakeLayer();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->getDecorations().empty());
+    engine::Texture* background = rebuilt->getBackground()->getTexture();
+    ASSERT_NE(background, nullptr) << "no background: the screen shows black behind the cupcake";
+    EXPECT_GT(background->getPixelsWide(), 0);
+}

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/ScreenShape.h"
 #include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"
+#include "flow/AppDelegate.h"
 #include "share/FavManager.h"
 #include "share/ScaleScrollView.h"
 #include "tests/support/DiskAudio.h"
@@ -135,10 +138,8 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
         SCOPED_TRACE(i);
         EXPECT_EQ(frame->getTag(), 50 + i);
         EXPECT_EQ(frame->getPosition(), Vec2(250.f * static_cast<float>(i) + 350, 350));
-        auto* clip = static_cast<ClippingNode*>(frame->getChildByTag(50));
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->getAlphaThreshold(), 0);
-        EXPECT_FALSE(clip->isInverted());
+        ASSERT_NE(frame->getChildByTag(50), nullptr);
+        // Drawn at the favorite's size, whatever pixels its thumbnail has.
         EXPECT_EQ(pictureOf(frame)->getContentSize(), Size(640, 960));
     }
     // The first picture is selected: big look at full size above the others.
@@ -147,8 +148,6 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     EXPECT_EQ(first->getScale(), 1);
     EXPECT_EQ(first->getLocalZOrder(), 10);
     EXPECT_EQ(first->getChildByTag(50)->getChildByTag(50)->getPosition(), Vec2(215, 350));
-    EXPECT_EQ(static_cast<ClippingNode*>(first->getChildByTag(50))->getStencil()->getPosition(),
-              Vec2(215, 351));
     EXPECT_FLOAT_EQ(pictureOf(first)->getScale(), 0.6f);
     Sprite* second = frameAt(1);
     EXPECT_EQ(second->getContentSize(), Size(290, 440));
@@ -158,7 +157,7 @@ TEST_F(ScaleScrollViewTest, TheStripShowsEveryExistingFavoriteInAFrame) {
     EXPECT_EQ(pictureOf(second)->getPosition(), Vec2(145, 231));
     EXPECT_FLOAT_EQ(pictureOf(second)->getScale(), 0.4f);
 
-    // The picture shows through the frame's window only: not in the stencil's
+    // The picture shows through the frame's window only: not in the window's
     // rounded corner, which shows the frame instead.
     Vec2 middle = first->convertToWorldSpace({215, 350});
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
@@ -452,7 +451,7 @@ TEST_F(ScaleScrollViewTest, OnlyTheFramesNearTheViewHoldTheirPictures) {
     };
     // The view shows frames 0 to 2; the next ones are kept ready.
     EXPECT_EQ(shown(), (std::vector<size_t>{0, 1, 2, 3, 4}));
-    size_t others = director()->getTextureCache()->count() - shown().size();
+    size_t cached = director()->getTextureCache()->count();
 
     // Dragged far along: the pictures there arrive, the ones left behind go.
     strip()->setContentOffset({-250 * 20, 0});
@@ -460,7 +459,8 @@ TEST_F(ScaleScrollViewTest, OnlyTheFramesNearTheViewHoldTheirPictures) {
     ASSERT_TRUE(waitForPictures());
     EXPECT_EQ(carousel_->getCurIdx(), 20);
     EXPECT_EQ(shown(), (std::vector<size_t>{16, 17, 18, 19, 20, 21, 22, 23, 24}));
-    EXPECT_EQ(director()->getTextureCache()->count(), others + shown().size());
+    // The thumbnails are the carousel's own, made for this screen: never cached.
+    EXPECT_EQ(director()->getTextureCache()->count(), cached);
     step(0.3f);
     Vec2 middle = frameAt(20)->convertToWorldSpace({215, 350});
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
@@ -492,3 +492,110 @@ TEST_F(ScaleScrollViewTest, AFavoriteOfAnOlderShapeStillShows) {
     Vec2 middle = frameAt(0)->convertToWorldSpace({215, 350});
     EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kBlue));
 }
+
+// A picture whose header is whole but whose pixels are cut short fails on the
+// worker, after its frame has asked for it.
+TEST_F(ScaleScrollViewTest, AFavoriteThatFailsToDecodeLeavesItsFrameEmptyAndTheOthersShow) {
+    addFavorite(0, kGreen);
+    addFavorite(1, kBlue);
+    std::filesystem::resize_file(path(1), 200);
+    addFavorite(2, kRed);
+    show();
+    ASSERT_TRUE(waitForPictures());
+    ASSERT_EQ(carousel_->getFrames().size(), 3u);
+    EXPECT_TRUE(carousel_->isPictureShown(0));
+    EXPECT_FALSE(carousel_->isPictureShown(1));
+    EXPECT_TRUE(carousel_->isPictureShown(2));
+    EXPECT_EQ(carousel_->checkOffset(frameAt(1)), 0);  // no width to scale it by
+    // The empty frame shows its window, and drags as any other.
+    Vec2 middle = frameAt(1)->convertToWorldSpace({145, 231});
+    EXPECT_FALSE(near(pixelAt(middle.x, middle.y), kBlue));
+    drag({500, 600}, {200, 600});
+    step(0.3f);
+    EXPECT_EQ(carousel_->getCurIdx(), 1);
+    EXPECT_FALSE(carousel_->isPictureShown(1));
+}
+
+// The strip is built again while the pictures of the old one are still being
+// decoded: those arrive for nobody and are dropped, and the new strip's own show.
+TEST_F(ScaleScrollViewTest, DeletingAndUndoingWhileThePicturesAreDecodingShowsTheRightOnes) {
+    addFavorite(0, kRed);
+    addFavorite(1, kGreen);
+    addFavorite(2, kBlue);
+    show();
+    ASSERT_GT(director()->getTextureCache()->pendingImageCount(), 0u);
+    carousel_->onPositiveClick(reinterpret_cast<void*>(108));  // deletes the first, red
+    ASSERT_EQ(listed(), (std::vector<std::string>{"favImage_1.png", "favImage_2.png"}));
+    frame();
+    carousel_->undoDelete();  // before anything arrived, again
+    ASSERT_EQ(listed().size(), 3u);
+    ASSERT_TRUE(waitForPictures());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(carousel_->isPictureShown(i)) << i;
+    EXPECT_EQ(carousel_->getCurIdx(), 0);
+    step(0.3f);
+    Vec2 middle = frameAt(0)->convertToWorldSpace({215, 350});
+    EXPECT_TRUE(near(pixelAt(middle.x, middle.y), kRed));
+    Vec2 second = frameAt(1)->convertToWorldSpace({145, 231});
+    EXPECT_TRUE(near(pixelAt(second.x, second.y), kGreen));
+}
+
+// Each favorite is made into one thumbnail per look, of the most pixels that
+// look shows on this window (the big frame at rest at 0.6 of the design size,
+// the small ones up to 1.3 x 0.4), never more than the file's, and drawn at
+// the favorite's size.
+struct ThumbnailCase {
+    Size window;
+    Size big, small;  // in pixels
+};
+
+class ThumbnailSizeTest : public ScaleScrollViewTest,
+                          public ::testing::WithParamInterface<ThumbnailCase> {
+  protected:
+    void SetUp() override {
+        useWindowSize(static_cast<int>(GetParam().window.width),
+                      static_cast<int>(GetParam().window.height));
+        ScaleScrollViewTest::SetUp();
+        ScreenShape::setUp(AppDelegate::kDesignSize);  // scaled to the window, as the game is
+    }
+    void TearDown() override {
+        ScaleScrollViewTest::TearDown();
+        useWindowSize(640, 960);
+    }
+    static Size pixelsOf(Node* picture) {
+        Texture* texture = static_cast<Sprite*>(picture)->getTexture();
+        return {static_cast<float>(texture->getPixelsWide()),
+                static_cast<float>(texture->getPixelsHigh())};
+    }
+};
+
+TEST_P(ThumbnailSizeTest, EachLookGetsThePixelsItShows) {
+    addFavorite(0, kRed);
+    addFavorite(1, kGreen);
+    show();
+    ASSERT_TRUE(waitForPictures());
+    Node* big = pictureOf(frameAt(0));
+    Node* small = pictureOf(frameAt(1));
+    EXPECT_EQ(pixelsOf(big), GetParam().big);
+    EXPECT_EQ(pixelsOf(small), GetParam().small);
+    EXPECT_EQ(big->getContentSize(), Size(640, 960));
+    EXPECT_EQ(small->getContentSize(), Size(640, 960));
+
+    // Selecting the second swaps their looks, and their thumbnails with them.
+    strip()->setContentOffset({-250, 0});
+    carousel_->scrollViewTouchEnd({});  // a finger lifted there
+    EXPECT_EQ(pixelsOf(small), GetParam().big);
+    EXPECT_EQ(pixelsOf(big), GetParam().small);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ThumbnailSizeTest,
+    ::testing::Values(ThumbnailCase{{640, 960}, {384, 576}, {333, 500}},
+                      // 1.6875 pixels a point: the big frame shows more than the file has.
+                      ThumbnailCase{{1080, 1920}, {640, 960}, {562, 843}},
+                      ThumbnailCase{{2560, 1080}, {432, 648}, {375, 562}},
+                      ThumbnailCase{{1536, 2048}, {640, 960}, {640, 960}}),
+    [](const auto& info) {
+        return std::to_string(static_cast<int>(info.param.window.width)) + "x" +
+               std::to_string(static_cast<int>(info.param.window.height));
+    });
