@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kBannerPicture = "start/tte.png";
 constexpr const char* kPlaySound = "sound/next.mp3";
 constexpr int kBannerZ = 2;
+constexpr float kBannerClearance = 20;  // beyond the window's edge once the banner has gone
 constexpr int kMessageZ = 9999;
 constexpr const char* kNotSavedPicture = "start/fav_failed.png";
 constexpr float kNotSavedHeight = 0.64f;  // in the popup's height
@@ -116,8 +117,11 @@ bool ShareLayer::init() {
         if (!screen || screen->getTag() != kBannerUpTag)
             return;
         screen->setTag(kBannerGoneTag);
-        if (topView_)
-            topView_->runAction(MoveBy::create(kBannerSeconds, {-800, 0}));
+        if (topView_) {
+            // Out past the window's left edge, however wide the window is.
+            float away = topView_->getBoundingBox().getMaxX() + kBannerClearance;
+            topView_->runAction(MoveBy::create(kBannerSeconds, {-away, 0}));
+        }
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener_->clone(), this);

@@ -102,10 +102,13 @@ TEST_F(ShareLayerTest, TheBannerLeavesOnceAndLaterTouchesStillBite) {
     EXPECT_EQ(share_->getTag(), 123);
     EXPECT_EQ(eatSounds(), 1);  // both eating views bite, with one sound
     step(2.1f);
-    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(-480, 860));
+    Node* banner = share_->getChildByTag(ShareLayer::kBannerTag);
+    const Vec2 gone = banner->getPosition();
+    EXPECT_LT(banner->getBoundingBox().getMaxX(), 0) << "the banner is still in the window";
+    EXPECT_EQ(gone.y, 860);
     tap(320, 500);
     step(2.1f);
-    EXPECT_EQ(share_->getChildByTag(ShareLayer::kBannerTag)->getPosition(), Vec2(-480, 860));
+    EXPECT_EQ(banner->getPosition(), gone);
     EXPECT_EQ(eatSounds(), 2);
 }
 
@@ -283,4 +286,31 @@ TEST_F(ShareLayerTallWindowTest, AStickerInTheBandBelowTheDesignAreaIsKeptAndEat
     EXPECT_EQ(pixelAt(band.x, band.y), sticker);
     tap(band.x, band.y);
     EXPECT_NE(pixelAt(band.x, band.y), sticker) << "no bite in the band";
+}
+
+// On a window much wider than 2:3 the design area sits in the middle, far
+// from the window's left edge: the banner still leaves the window whole.
+class ShareLayerWideWindowTest : public testsupport::GameFixture {
+  protected:
+    static void SetUpTestSuite() { useWindowSize(2560, 1080); }
+    static void TearDownTestSuite() { useWindowSize(640, 960); }
+};
+
+TEST_F(ShareLayerWideWindowTest, TheBannerLeavesTheWindowWhole) {
+    VisibleRect::setupVisibleRect(director()->getVisibleSize(), {640, 960});
+    GameMaster::getInstance()->setFlavor(2);
+    GameMaster::getInstance()->goToDecorationLayer();
+    frame();
+    DecorationLayer* decoration = runningLayer<DecorationLayer>();
+    ASSERT_NE(decoration, nullptr);
+    step(0.3f);  // next waits a moment after the screen appears
+    tapNode(testsupport::childByTag<engine::Button>(decoration, BaseLayer::kNextTag));
+    ASSERT_TRUE(runUntil([this] { return runningLayer<ShareLayer>() != nullptr; }, 7));
+    ShareLayer* share = runningLayer<ShareLayer>();
+    frame();
+    Node* banner = share->getChildByTag(ShareLayer::kBannerTag);
+    ASSERT_GT(banner->getBoundingBox().getMinX(), 800) << "the design area is not in the middle";
+    tap(director()->getVisibleSize().width / 2, 450);
+    step(ShareLayer::kBannerSeconds + 0.1f);
+    EXPECT_LT(banner->getBoundingBox().getMaxX(), 0) << "the banner stops inside the window";
 }
