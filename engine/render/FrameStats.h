@@ -6,7 +6,7 @@ namespace engine {
 struct FrameStats {
     unsigned drawCalls = 0;           // glDrawElements / glDrawArrays calls
     unsigned quads = 0;               // sprite quads submitted
-    unsigned quadsOffSurface = 0;     // of those, wholly off the surface and not drawn
+    unsigned quadsOffSurface = 0;     // of those, wholly off the surface or of no size: not drawn
     unsigned textureBinds = 0;        // texture changes between draw calls
     unsigned unblendedDrawCalls = 0;  // draw calls of opaque quads, made without blending
     unsigned untintedDrawCalls = 0;   // draw calls with the untinted sprite program

@@ -24,6 +24,8 @@ struct DeviceBox {
 
     // Wholly beyond one edge of the surface: the rasteriser would clip all of it away.
     bool isOffSurface() const { return maxX < -1 || minX > 1 || maxY < -1 || minY > 1; }
+    // No width or no height (a picture scaled to nothing): it covers no pixel.
+    bool isEmpty() const { return maxX <= minX || maxY <= minY; }
 };
 
 DeviceBox deviceBoxOf(const Quad& quad, const Mat4& projection) {
@@ -189,10 +191,11 @@ void Renderer::flush() {
             continue;
         }
         const QuadItem& q = quads[item.index];
-        // Quads off the surface are left out, so the ones around them may share a draw call.
+        // Quads off the surface or of no size are left out, so the ones around them
+        // may share a draw call.
         DeviceBox box = deviceBoxOf(q.quad, projection_);
         ShaderProgram* program = q.state->getProgram();
-        if (program && program->placesByProjection() && box.isOffSurface()) {
+        if (program && program->placesByProjection() && (box.isOffSurface() || box.isEmpty())) {
             ++stats_.quadsOffSurface;
             continue;
         }

@@ -156,13 +156,17 @@ TEST_F(RenderTest, OpaquePicturesSkipBlendingAndUntintedOnesTheColourYetLookTheS
     EXPECT_EQ(mixed.b, 255);
 }
 
-TEST_F(RenderTest, PicturesOffTheSurfaceAreLeftOutAndTheOnesAroundThemShareADrawCall) {
+TEST_F(RenderTest, PicturesOffTheSurfaceOrOfNoSizeAreLeftOutAndTheOnesAroundThemShareADrawCall) {
     Sprite* left = Sprite::create(red_);
     left->setPosition(100, 100);
     scene_->addChild(left);
     Sprite* away = Sprite::create(half_);  // wholly beyond the left edge
     away->setPosition(-500, 100);
     scene_->addChild(away);
+    Sprite* flat = Sprite::create(half_);  // scaled to no height
+    flat->setPosition(150, 100);
+    flat->setScaleY(0);
+    scene_->addChild(flat);
     Sprite* right = Sprite::create(red_);
     right->setPosition(200, 100);
     scene_->addChild(right);
@@ -170,7 +174,7 @@ TEST_F(RenderTest, PicturesOffTheSurfaceAreLeftOutAndTheOnesAroundThemShareADraw
     edge->setPosition(640, 300);
     scene_->addChild(edge);
     frame();
-    EXPECT_EQ(director()->getFrameStats().quadsOffSurface, 1u);
+    EXPECT_EQ(director()->getFrameStats().quadsOffSurface, 2u);
     EXPECT_EQ(director()->getFrameStats().drawCalls, 2u);  // both reds, then the edge
     EXPECT_EQ(pixelAt(100, 100), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(200, 100), (Color4B{255, 0, 0, 255}));
