@@ -18,6 +18,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "host/StopSignals.h"
@@ -221,9 +222,12 @@ bool Host::openWindow(const engine::Size& designSize) {
     else
         director()->setRenderScale(options_.renderScale);
     // Headless frames are fixed steps, not real time: pictures decoded off the
-    // main thread are waited for, so every run shows the same frames.
-    if (options_.headless)
+    // main thread are waited for and particles start from fixed seeds, so every
+    // run shows the same frames.
+    if (options_.headless) {
         director()->getTextureCache()->setWaitsForDecodes(true);
+        engine::ParticleEmitter::useFixedSeeds(1);
+    }
     // Nobody sees a headless window but its screenshots, which draw the scene
     // themselves: its other frames skip drawing it unless asked to.
     director()->setDrawsEveryFrame(!options_.headless || options_.everyFrame);

@@ -19,6 +19,16 @@ namespace engine {
 
 namespace {
 
+bool fixedSeeds = false;
+unsigned seedCount = 0;
+
+unsigned nextSeed() {
+    if (fixedSeeds)
+        return seedCount++;
+    std::random_device seed;
+    return seed();
+}
+
 constexpr float kPi = 3.14159265358979f;
 
 float radians(float degrees) {
@@ -62,6 +72,15 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
     return createWithDictionary(description, folderOf(fullPath));
 }
 
+void ParticleEmitter::useFixedSeeds(unsigned first) {
+    fixedSeeds = true;
+    seedCount = first;
+}
+
+void ParticleEmitter::useRandomSeeds() {
+    fixedSeeds = false;
+}
+
 ParticleEmitter* ParticleEmitter::createWithDictionary(Dictionary* description,
                                                        const std::string& folder) {
     auto* emitter = new ParticleEmitter();
@@ -78,8 +97,7 @@ ParticleEmitter* ParticleEmitter::createWithDictionary(Dictionary* description,
 bool ParticleEmitter::initWithDictionary(Dictionary* description, const std::string& folder) {
     if (!Node::init() || !readConfig(description))
         return false;
-    std::random_device seed;
-    random_.seed(seed());
+    random_.seed(nextSeed());
     loadTexture(description, folder);
     particles_.reserve(static_cast<size_t>(config_.maxParticles));
     emissionRate_ = config_.life > 0 ? static_cast<float>(config_.maxParticles) / config_.life : 0;

@@ -54,6 +54,12 @@ class ParticleEmitter : public Node {
     static ParticleEmitter* createWithDictionary(Dictionary* description,
                                                  const std::string& folder = "");
 
+    // Seeds every emitter created from now on from a count starting at `first`,
+    // so runs that play the same frames (headless) draw the same particles;
+    // `useRandomSeeds` goes back to a fresh random seed for each emitter.
+    static void useFixedSeeds(unsigned first);
+    static void useRandomSeeds();
+
     // Stops emitting; the living particles play out.
     void stopSystem();
     // Removes every particle and starts emitting again from the beginning.

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
@@ -217,4 +219,34 @@ TEST_F(ParticleEmitterTest, BrokenOrMissingFilesGiveNullWithOneLogLine) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->getTexture(), Texture::blank());
     EXPECT_EQ(logs.count("ParticleEmitter: texture"), 1);
+}
+
+TEST_F(ParticleEmitterTest, FixedSeedsDrawTheSameSprayEachRun) {
+    auto spray = redDots();
+    spray["maxParticles"] = "40";
+    spray["particleLifespan"] = "1";
+    spray["speed"] = "150";
+    spray["speedVariance"] = "100";
+    spray["angleVariance"] = "180";
+    // Two sprays from the same first seed, one after the other from the next seed.
+    auto sprayPicture = [&](unsigned firstSeed, int emitters, const std::string& name) {
+        ParticleEmitter::useFixedSeeds(firstSeed);
+        std::vector<ParticleEmitter*> made;
+        for (int i = 0; i < emitters; ++i)
+            made.push_back(emitter(spray));
+        step(0.5f);
+        std::string path = dataDir() + name;
+        EXPECT_TRUE(screenshot(path));
+        for (ParticleEmitter* e : made)
+            scene_->removeChild(e);
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    std::string first = sprayPicture(7, 1, "first.png");
+    std::string again = sprayPicture(7, 1, "again.png");
+    std::string twoSeeds = sprayPicture(7, 2, "two.png");
+    ParticleEmitter::useRandomSeeds();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, twoSeeds) << "the second emitter took the same seed as the first";
 }
