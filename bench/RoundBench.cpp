@@ -6,9 +6,9 @@
 // 99th percentiles and the longest in milliseconds, the share of frames over
 // 16.7 ms, the render scale frames were drawn at (the mean, the lowest and the
 // last), and the most memory the process held during the round (peak resident
-// set, in MB); prints the percentiles of each screen, its frames over 33 ms
-// and the megapixels its frames filled (the mean; canvases and the scaling up
-// included).
+// set, in MB); prints the percentiles of each screen, its frames over 16.7 and
+// 33 ms, the megapixels its frames filled (the mean; canvases and the scaling
+// up included) and the scale they were drawn at (the mean).
 // The frames that took a screenshot (a whole frame more at every pixel, read
 // back and written as a PNG) are counted apart too: `play_p90_ms` and
 // `play_p99_ms` are the round as a child plays it, without them. Run it on two cores with
@@ -22,12 +22,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <typeinfo>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "autoplay/AutoplayPlan.h"
@@ -91,16 +91,21 @@ double mean(const std::vector<double>& values) {
     return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
-void printScreens(const std::map<std::string, std::vector<double>>& screens,
-                  const std::map<std::string, std::vector<double>>& megapixels) {
-    std::printf("%-22s %7s %8s %8s %8s %8s %8s\n", "screen", "frames", "p50_ms", "p90_ms",
-                "p99_ms", "over_33", "Mpx");
+using PerScreen = std::map<std::string, std::vector<double>>;
+
+double meanOf(const PerScreen& values, const std::string& screen) {
+    auto found = values.find(screen);
+    return found == values.end() ? 0.0 : mean(found->second);
+}
+
+void printScreens(const PerScreen& screens, const PerScreen& megapixels, const PerScreen& scales) {
+    std::printf("%-22s %7s %8s %8s %8s %8s %8s %8s %8s\n", "screen", "frames", "p50_ms", "p90_ms",
+                "p99_ms", "over_16", "over_33", "Mpx", "scale");
     for (const auto& [screen, frames] : screens) {
-        auto filled = megapixels.find(screen);
-        std::printf("%-22s %7zu %8.2f %8.2f %8.2f %8zu %8.2f\n", screen.c_str(), frames.size(),
-                    percentile(frames, 0.5), percentile(frames, 0.9), percentile(frames, 0.99),
-                    countOver(frames, 33),
-                    filled == megapixels.end() ? 0.0 : mean(filled->second));
+        std::printf("%-22s %7zu %8.2f %8.2f %8.2f %8zu %8zu %8.2f %8.2f\n", screen.c_str(),
+                    frames.size(), percentile(frames, 0.5), percentile(frames, 0.9),
+                    percentile(frames, 0.99), countOver(frames, 16.7), countOver(frames, 33),
+                    meanOf(megapixels, screen), meanOf(scales, screen));
     }
     std::fflush(stdout);
 }
@@ -112,8 +117,9 @@ void BM_AutoplayRound(benchmark::State& state) {
     std::vector<double> frames;
     std::vector<double> played;  // the frames that took no screenshot
     std::vector<double> screenshotFrames;
-    std::map<std::string, std::vector<double>> screens;
-    std::map<std::string, std::vector<double>> megapixels;  // filled by each frame
+    PerScreen screens;
+    PerScreen megapixels;   // filled by each frame
+    PerScreen frameScales;  // the render scale each frame was drawn at
     std::vector<double> scales;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
@@ -145,6 +151,7 @@ void BM_AutoplayRound(benchmark::State& state) {
                     screens[screen].push_back(ms);
                     megapixels[screen].push_back(
                         engine::Director::getInstance()->getFrameStats().pixelsFilled / 1e6);
+                    frameScales[screen].push_back(scales.back());
                     bool shot = game && game->screenshotsTaken() != screenshots;
                     (shot ? screenshotFrames : played).push_back(ms);
                 }
@@ -180,7 +187,7 @@ void BM_AutoplayRound(benchmark::State& state) {
         state.counters["scale_min"] = *std::min_element(scales.begin(), scales.end());
         state.counters["scale_last"] = scales.back();
     }
-    printScreens(screens, megapixels);
+    printScreens(screens, megapixels, frameScales);
 }
 
 }  // namespace

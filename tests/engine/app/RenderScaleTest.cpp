@@ -62,29 +62,59 @@ std::vector<float> feed(RenderScaleGovernor& governor, double seconds, size_t sp
 
 }  // namespace
 
+// Feeds `spans` spans in which most frames take `typical` seconds and a tenth
+// and one more take `slow`: the span's 90th percentile is `slow`, its median `typical`.
+std::vector<float> feedSpans(RenderScaleGovernor& governor, double typical, double slow,
+                             size_t spans) {
+    std::vector<float> scales;
+    for (size_t span = 0; span < spans; ++span) {
+        for (size_t frame = 0; frame < RenderScaleGovernor::kSpan; ++frame)
+            governor.frameTook(frame <= RenderScaleGovernor::kLateFramesAllowed ? slow : typical,
+                               kInterval);
+        scales.push_back(governor.scale());
+    }
+    return scales;
+}
+
 TEST(RenderScaleGovernor, LateFramesStepTheScaleDownToTheMinimumAndRoomStepsItBackUp) {
-    RenderScaleGovernor governor(0.6f);
+    RenderScaleGovernor governor(0.5f);
     EXPECT_EQ(governor.scale(), 1);
-    // Frames of two intervals: at once to where they would fit (1 / sqrt(2) of
-    // the scale, 0.7), then to the minimum, never below it.
-    EXPECT_EQ(feed(governor, 2 * kInterval, 4), (std::vector<float>{0.7f, 0.6f, 0.6f, 0.6f}));
-    // Frames of a third of the interval at 0.6 would still fit at 0.7 (x 1.36):
+    // Frames of two intervals: at once to where they would take 0.8 of the
+    // interval (0.6 of the scale), then to the minimum, never below it.
+    EXPECT_EQ(feed(governor, 2 * kInterval, 4), (std::vector<float>{0.6f, 0.5f, 0.5f, 0.5f}));
+    // Frames of a third of the interval at 0.5 would still fit at 0.6 (x 1.44):
     // up one step after each calm stretch, until every pixel is drawn again.
-    std::vector<float> up = feed(governor, kInterval / 3, 4 * RenderScaleGovernor::kCalmSpans);
-    EXPECT_EQ(up[RenderScaleGovernor::kCalmSpans - 2], 0.6f);  // not before a long calm
-    EXPECT_EQ(up[RenderScaleGovernor::kCalmSpans - 1], 0.7f);
+    std::vector<float> up = feed(governor, kInterval / 3, 5 * RenderScaleGovernor::kCalmSpans);
+    EXPECT_EQ(up[RenderScaleGovernor::kCalmSpans - 2], 0.5f);  // not before a long calm
+    EXPECT_EQ(up[RenderScaleGovernor::kCalmSpans - 1], 0.6f);
     EXPECT_EQ(up.back(), 1.f);
 }
 
-TEST(RenderScaleGovernor, ALateSpanStepsToWhereItsSlowFramesWouldFit) {
+TEST(RenderScaleGovernor, ALateSpanStepsToWhereItsSlowFramesWouldTakeLessThanTheInterval) {
     struct Case {
         double frame;  // in intervals
         float scale;   // after one span at scale 1
     };
-    for (Case c : {Case{1.2, 0.9f}, Case{1.6, 0.7f}, Case{4, 0.5f}, Case{9, 0.4f}}) {
+    for (Case c : {Case{1.2, 0.8f}, Case{1.6, 0.7f}, Case{3, 0.5f}, Case{9, 0.4f}}) {
         RenderScaleGovernor governor;
         feed(governor, c.frame * kInterval, 1);
         EXPECT_EQ(governor.scale(), c.scale) << c.frame << " intervals";
+    }
+}
+
+// Frames well under the interval show what they cost: a slow tenth just over
+// the interval is late. Held to the interval (vsync), frames are late only
+// past a tenth more, or every span would be late by the clock's jitter.
+TEST(RenderScaleGovernor, SlowFramesAreLatePastTheIntervalAndHeldOnesPastATenthMore) {
+    struct Case {
+        double typical, slow;  // in intervals
+        float scale;           // after one span at scale 1
+    };
+    for (Case c :
+         {Case{0.5, 1.05, 0.8f}, Case{0.5, 0.98, 1.f}, Case{1, 1.05, 1.f}, Case{1, 1.15, 0.8f}}) {
+        RenderScaleGovernor governor;
+        feedSpans(governor, c.typical * kInterval, c.slow * kInterval, 1);
+        EXPECT_EQ(governor.scale(), c.scale) << c.typical << ", " << c.slow << " intervals";
     }
 }
 
@@ -95,8 +125,28 @@ TEST(RenderScaleGovernor, AFewLateFramesInAnOnTimeSpanChangeNothing) {
     EXPECT_EQ(governor.scale(), 1);
     // A screen loading its pictures: three frames of 200 ms, the rest on time.
     for (size_t frame = 0; frame < RenderScaleGovernor::kSpan; ++frame)
-        governor.frameTook(frame < 3 ? 0.2 : kInterval * 0.9, kInterval);
+        governor.frameTook(frame < 3 ? 0.2 : kInterval * 0.6, kInterval);
     EXPECT_EQ(governor.scale(), 1);
+}
+
+// A frame costs more than its pixels say (the scaling up, text at every
+// pixel): the slow tenth is what must fit one step up, and a step up that runs
+// late goes back and makes the next one wait twice as long.
+TEST(RenderScaleGovernor, AStepUpNeedsRoomForTheSlowFramesAndOneThatRunsLateWaitsLonger) {
+    RenderScaleGovernor governor;
+    feed(governor, 3 * kInterval, 1);
+    ASSERT_EQ(governor.scale(), 0.5f);
+    // A slow tenth that would take 0.86 of the interval at 0.6: no step up,
+    // however long, though the median would have all the room it needs.
+    EXPECT_EQ(feedSpans(governor, 0.3 * kInterval, 0.6 * kInterval, 40).back(), 0.5f);
+    std::vector<float> up =
+        feedSpans(governor, 0.3 * kInterval, 0.5 * kInterval, RenderScaleGovernor::kCalmSpans);
+    ASSERT_EQ(up.back(), 0.6f);
+    feedSpans(governor, 0.5 * kInterval, 1.1 * kInterval, 1);  // late at once
+    ASSERT_EQ(governor.scale(), 0.5f);
+    up = feedSpans(governor, 0.3 * kInterval, 0.5 * kInterval, 2 * RenderScaleGovernor::kCalmSpans);
+    EXPECT_EQ(up[RenderScaleGovernor::kCalmSpans - 1], 0.5f);
+    EXPECT_EQ(up.back(), 0.6f);  // after twice the calm
 }
 
 // Frames held to the interval (vsync) show no room: after a long calm the
@@ -104,16 +154,26 @@ TEST(RenderScaleGovernor, AFewLateFramesInAnOnTimeSpanChangeNothing) {
 TEST(RenderScaleGovernor, UnderVsyncALongCalmTriesAStepUpAndALateTryWaitsLonger) {
     RenderScaleGovernor governor;
     feed(governor, 1.2 * kInterval, 1);  // a vsync'd frame that misses by a little
-    ASSERT_EQ(governor.scale(), 0.9f);
+    ASSERT_EQ(governor.scale(), 0.8f);
     std::vector<float> held = feed(governor, kInterval, RenderScaleGovernor::kFirstTryAfterSpans);
-    EXPECT_EQ(held[held.size() - 2], 0.9f);
-    EXPECT_EQ(held.back(), 1.f);  // the try
+    EXPECT_EQ(held[held.size() - 2], 0.8f);
+    EXPECT_EQ(held.back(), 0.9f);  // the try
     feed(governor, 1.2 * kInterval, 1);
-    EXPECT_EQ(governor.scale(), 0.9f);  // too slow: back
+    EXPECT_EQ(governor.scale(), 0.7f);  // too slow: back, to where it would fit
     held = feed(governor, kInterval, RenderScaleGovernor::kFirstTryAfterSpans);
-    EXPECT_EQ(held.back(), 0.9f);  // the next try waits twice as long
+    EXPECT_EQ(held.back(), 0.7f);  // the next try waits twice as long
     held = feed(governor, kInterval, RenderScaleGovernor::kFirstTryAfterSpans);
-    EXPECT_EQ(held.back(), 1.f);
+    EXPECT_EQ(held.back(), 0.8f);
+}
+
+// Frames well under the interval are never tried one step up: their cost is
+// there to read, and it says the step up would not fit.
+TEST(RenderScaleGovernor, FramesThatShowTheirCostAreNeverTriedUp) {
+    RenderScaleGovernor governor;
+    feed(governor, 3 * kInterval, 1);
+    ASSERT_EQ(governor.scale(), 0.5f);
+    EXPECT_EQ(feed(governor, 0.7 * kInterval, 4 * RenderScaleGovernor::kFirstTryAfterSpans).back(),
+              0.5f);
 }
 
 // Text asks for the rest of the frame at full resolution; the point lands
@@ -227,8 +287,7 @@ class RenderScaleTest : public testsupport::HeadlessGame {
 };
 
 TEST_F(RenderScaleTest, AScaledFrameFillsTheWindowFromFewerPixelsAndScreenshotsStayWhole) {
-    EXPECT_EQ(firstPixels(Director::Resolution::RenderScale),
-              (std::vector<int>{255, 0, 255, 0}));
+    EXPECT_EQ(firstPixels(Director::Resolution::RenderScale), (std::vector<int>{255, 0, 255, 0}));
     director()->setRenderScale(0.5f);
     // Each pixel of the half-size frame covers two columns, which show it alike.
     std::vector<int> scaled = firstPixels(Director::Resolution::RenderScale);
