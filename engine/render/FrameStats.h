@@ -10,7 +10,7 @@ struct FrameStats {
     unsigned textureBinds = 0;        // texture changes between draw calls
     unsigned unblendedDrawCalls = 0;  // draw calls of opaque quads, made without blending
     unsigned untintedDrawCalls = 0;   // draw calls with the untinted sprite program
-    double pixelsFilled = 0;          // surface pixels the quads cover, counted once per quad
+    double pixelsFilled = 0;          // surface pixels the drawn quads cover, counted once per quad
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/ImageFile.h"
 
+#include "engine/render/Pixels.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -115,6 +117,16 @@ std::optional<std::pair<int, int>> readImageSize(const std::string& path) {
     return jpegSize(file);
 }
 
+void measureVisibleTexels(DecodedImage& image) {
+    size_t bytes = static_cast<size_t>(std::max(image.width, 0)) *
+                   static_cast<size_t>(std::max(image.height, 0)) * 4;
+    if (!image.ok() || image.pixels.size() != bytes) {
+        image.visibleTexels.reset();
+        return;
+    }
+    image.visibleTexels = boxOfVisibleTexels(image.pixels.data(), image.width, image.height);
+}
+
 DecodedImage decodeImageFile(const std::string& path, const ImageLimits& limits) {
     DecodedImage image;
     auto size = readImageSize(path);
@@ -143,6 +155,7 @@ DecodedImage decodeImageFile(const std::string& path, const ImageLimits& limits)
         image.width = width;
         image.height = height;
         premultiplyAlpha(image.pixels.data(), image.pixels.size() / 4);
+        measureVisibleTexels(image);
     }
     SDL_FreeSurface(loaded);
     return image;

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// A rectangle of whole framebuffer pixels, as the GL scissor takes it.
+// A rectangle of whole pixels: of a framebuffer, as the GL scissor takes it
+// (from the bottom-left), or of a picture (from its top-left).
 struct PixelBox {
     int x = 0, y = 0, width = 0, height = 0;
 

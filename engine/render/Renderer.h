@@ -75,6 +75,12 @@ class Renderer {
     // not restored: drop only what left it as it was.
     void dropQueuedSince(size_t first);
 
+    // Quads queued between these draw a clipping stencil, where every fragment
+    // counts, a transparent one too (stencils may nest).
+    void beginQueuingStencil() { ++stencilsQueuing_; }
+    void endQueuingStencil() { --stencilsQueuing_; }
+    bool isQueuingStencil() const { return stencilsQueuing_ > 0; }
+
     // Projection for the quads queued after this call.
     void setProjection(const Mat4& projection);
     // The projection in force at the end of the queue.
@@ -144,6 +150,7 @@ class Renderer {
     Texture* lastQueuedTexture_ = nullptr;
     ProgramState* lastQueuedState_ = nullptr;
     Mat4 queuedProjection_;
+    int stencilsQueuing_ = 0;
 
     // Execution
     std::vector<Vertex> batch_;

@@ -126,7 +126,9 @@ void StencilStack::push(Renderer* renderer, bool inverted,
     renderer->addCommand(
         [renderer, inverted, bounds] { beginStencil(renderer, inverted, *bounds); });
     size_t first = renderer->queuedCount();
+    renderer->beginQueuingStencil();
     drawStencil();
+    renderer->endQueuingStencil();
     *bounds = renderer->boundsOfQuadsSince(first);
     renderer->addCommand([renderer] { beginContent(renderer); });
 }

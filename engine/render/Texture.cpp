@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Pixels.h"
 #include "engine/render/internal/GL.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ Texture* Texture::createWithDecodedImage(const DecodedImage& image, const std::s
     if (!texture)
         return nullptr;
     texture->path_ = fullPath;
+    texture->visibleTexels_ =
+        image.visibleTexels ? *image.visibleTexels
+                            : boxOfVisibleTexels(image.pixels.data(), image.width, image.height);
     if (image.pointWidth > 0 && image.pointHeight > 0)
         texture->setContentSize(
             {static_cast<float>(image.pointWidth), static_cast<float>(image.pointHeight)});
@@ -103,6 +107,7 @@ void Texture::setAliasTexParameters() {
 }
 
 void Texture::updatePixels(const uint8_t* rgba) {
+    visibleTexels_.reset();  // the new pixels may hold anything anywhere
     opaque_ = allOpaque(rgba, static_cast<size_t>(width_) * height_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/math/Size.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/PixelBox.h"
 
 namespace engine {
 
@@ -40,6 +42,10 @@ class Texture : public Ref {
     // Every pixel had alpha 255 when uploaded (what GL later draws into it is not
     // seen): such a picture covers what is beneath it and needs no blending.
     bool isOpaque() const { return opaque_; }
+    // The pixels holding anything (from the top-left) of a picture made from a
+    // decoded file; outside them every texel is zero. None when not known:
+    // textures made from pixels (canvases, text) and pixels replaced later.
+    const std::optional<PixelBox>& getVisibleTexels() const { return visibleTexels_; }
     // The file it was loaded from ("" for generated textures).
     const std::string& getPath() const { return path_; }
     // Linear (default) or nearest filtering.
@@ -59,6 +65,7 @@ class Texture : public Ref {
     int height_ = 0;
     Size contentSize_;
     bool opaque_ = false;
+    std::optional<PixelBox> visibleTexels_;
     std::string path_;
 };
 

@@ -118,10 +118,13 @@ void TextureCache::post(const std::string& path, PrepareImages prepare,
     decoder_->post(
         [images, path, prepare = std::move(prepare), limits = Texture::imageLimits()] {
             DecodedImage image = decodeImageFile(path, limits);
-            if (image.ok() && prepare)
+            if (image.ok() && prepare) {
                 *images = prepare(image);
-            else
+                for (DecodedImage& prepared : *images)  // their pixels are new or changed
+                    measureVisibleTexels(prepared);
+            } else {
                 images->push_back(std::move(image));
+            }
         },
         [this, images, path, finish = std::move(finish)] {
             uploads_.push_back({path, images, {}, finish});

@@ -16,6 +16,16 @@ class Texture;
 
 // A node that shows a rectangle of a texture, its anchor at its centre.
 //
+// Its quad is cut to the part of its picture that holds anything, with a texel
+// around it for the linear filter, where leaving the rest out provably changes
+// no pixel: its texture knows its visible texels (Texture::getVisibleTexels),
+// it draws with a standard sprite program under a blend that keeps the
+// destination under a zero texel, and not as a clipping stencil. Fewer pixels
+// are filled and the quads still batch; the size, anchor, bounding box and
+// texture rectangle stay the whole picture's. (The texture coordinates are
+// interpolated from the smaller quad's corners: a rare pixel may round to the
+// next level.)
+//
 // A sprite made from a missing picture is an empty sprite (zero size, blank
 // texture) and the failure is logged once; it is never null. Changing the
 // picture resets the content size to the new picture's.
@@ -70,14 +80,21 @@ class Sprite : public Node {
     Sprite() = default;
 
   protected:
-    // Builds the four corners for `transform` and the displayed colour.
-    Quad makeQuad(const AffineTransform& transform) const;
+    // Builds the four corners of `part` of the texture rectangle (in the
+    // texture's points, from its top-left, placed where it shows within the
+    // whole) for `transform` and the displayed colour.
+    Quad makeQuad(const AffineTransform& transform, const Rect& part) const;
+    // The part of the texture rectangle outside which the sprite provably
+    // changes no pixel (the whole rectangle when that is not known); empty when
+    // it changes none at all.
+    Rect drawnPart(const Renderer* renderer) const;
 
   private:
     RefPtr<Texture> texture_;
     Rect textureRect_;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     RefPtr<ProgramState> programState_;
+    bool standardProgram_ = false;  // one of the engine's sprite programs
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

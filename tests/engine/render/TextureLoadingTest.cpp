@@ -2,6 +2,7 @@
 // and pictures can be decoded off the main thread and delivered at a later frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -272,4 +273,34 @@ TEST_F(TextureLoadingTest, APreparedLoadOfADamagedFileGivesNoTexturesAndALogLine
     EXPECT_TRUE(called);
     EXPECT_FALSE(prepared);
     EXPECT_EQ(log.count("damaged.png"), 1);
+}
+
+TEST_F(TextureLoadingTest, TexturesKnowTheVisibleTexelsOfThePixelsTheyWereMadeFrom) {
+    cache()->setWaitsForDecodes(true);
+    RefPtr<Texture> loaded;
+    cache()->addImageAsync(red_, [&](Texture* texture) { loaded = texture; });
+    // A preparation that changes the pixels after the decode: the box is the new pixels'.
+    std::vector<RefPtr<Texture>> prepared;
+    cache()->addPreparedImagesAsync(
+        red_,
+        [](const DecodedImage& image) {
+            DecodedImage cleared = image;
+            for (int y = 0; y < image.height; ++y)
+                std::fill_n(cleared.pixels.begin() + (static_cast<ptrdiff_t>(y) * image.width * 4),
+                            30 * 4, uint8_t{0});
+            return std::vector<DecodedImage>{cleared};
+        },
+        [&](std::vector<RefPtr<Texture>> textures) { prepared = std::move(textures); });
+    frame();
+    frame();
+    cache()->setWaitsForDecodes(false);
+    ASSERT_TRUE(loaded && loaded->getVisibleTexels());
+    PixelBox whole = *loaded->getVisibleTexels();
+    EXPECT_EQ(whole.x, 0);
+    EXPECT_EQ(whole.width, 40);
+    EXPECT_EQ(whole.height, 20);
+    ASSERT_EQ(prepared.size(), 1u);
+    ASSERT_TRUE(prepared[0]->getVisibleTexels());
+    EXPECT_EQ(prepared[0]->getVisibleTexels()->x, 30);
+    EXPECT_EQ(prepared[0]->getVisibleTexels()->width, 10);
 }
