@@ -5,7 +5,8 @@
 //    /1 in a colour of the colour row (the brush colours the grey frosting);
 //  - a finger drag over the coating view through the event dispatcher: a touch
 //    and 39 moves of about 15 points (one dab each), including the touch handling;
-//  - one bite of the eating view into a full-screen snapshot;
+//  - one bite of the eating view into a full-screen snapshot; /1 also asks how
+//    much is left after it, as the share screen does;
 //  - taking the full-screen snapshot when eating is allowed (allowEat + forbidEat).
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,8 @@ void BM_EatBite(benchmark::State& state) {
     director->runWithScene(scene);
     director->mainLoop(1.f / 60);
     view->allowEat();
+    if (state.range(0) == 1)  // the share screen asks what is left after every bite
+        view->setBitten([view] { benchmark::DoNotOptimize(view->leftUneaten()); });
     EventDispatcher* dispatcher = director->getEventDispatcher();
     int i = 0;
     bench::finishSetUp();
@@ -171,5 +174,5 @@ void BM_EatSnapshot(benchmark::State& state) {
 
 BENCHMARK(BM_ScribbleStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoatingViewDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EatBite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EatBite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EatSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,6 +15,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/PixelBox.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
@@ -34,12 +35,11 @@ RefPtr<Touch>& soundedTouch() {
     return touch;
 }
 
-// The pixels of `canvas` that are not wholly transparent.
-size_t countOpaque(RenderTarget* canvas) {
-    std::vector<uint8_t> pixels = canvas->readPixels();
+// The pixels among `rgba` (premultiplied RGBA) that are not wholly transparent.
+size_t countOpaque(const std::vector<uint8_t>& rgba) {
     size_t opaque = 0;
-    for (size_t at = 3; at < pixels.size(); at += 4)
-        opaque += pixels[at] > 0;
+    for (size_t at = 3; at < rgba.size(); at += 4)
+        opaque += rgba[at] > 0;
     return opaque;
 }
 
@@ -184,20 +184,35 @@ void EatScribbleView::stampBite(const Vec2& point) {
     mask->setBlendFunc({BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
 
     Renderer* renderer = Director::getInstance()->getRenderer();
-    if (bitten_ && opaqueAtStart_ == 0)
-        opaqueAtStart_ = countOpaque(eatCanvas_);  // before this bite's first stamp
+    if (bitten_ && opaqueAtStart_ == 0) {  // before this bite's first stamp
+        opaqueAtStart_ = countOpaque(eatCanvas_->readPixels());
+        opaqueLeft_ = opaqueAtStart_;
+    }
+    // Only the pixels under the mask can change: counting them before and
+    // after the stamp keeps the count without reading the whole snapshot back.
+    PixelBox under = maskBox(mask);
+    size_t before = opaqueAtStart_ > 0 ? countOpaque(eatCanvas_->readPixels(under)) : 0;
     eatCanvas_->begin();
     mask->visit(renderer);
     eatCanvas_->end();
     renderer->flush();
+    if (opaqueAtStart_ > 0)
+        opaqueLeft_ -= before - countOpaque(eatCanvas_->readPixels(under));
     if (bitten_)
         bitten_();
+}
+
+PixelBox EatScribbleView::maskBox(Sprite* mask) {
+    // One pixel wider all round than the mask's box, for the linear filter's reach.
+    Rect box = mask->getBoundingBox();
+    return PixelBox::covering(
+        Rect(box.getMinX() - 1, box.getMinY() - 1, box.size.width + 2, box.size.height + 2));
 }
 
 float EatScribbleView::leftUneaten() {
     if (!eatCanvas_ || opaqueAtStart_ == 0)
         return 1;
-    return static_cast<float>(countOpaque(eatCanvas_)) / static_cast<float>(opaqueAtStart_);
+    return static_cast<float>(opaqueLeft_) / static_cast<float>(opaqueAtStart_);
 }
 
 void EatScribbleView::eatTheRest(float seconds) {

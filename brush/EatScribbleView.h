@@ -8,6 +8,8 @@
 
 namespace engine {
 class Event;
+struct PixelBox;
+class Sprite;
 class EventListenerTouchOneByOne;
 class RenderTarget;
 class Touch;
@@ -79,6 +81,8 @@ class EatScribbleView : public engine::Layer {
     void takeSnapshot(const engine::Rect& area);
     // Stamps the bite mask into the snapshot at `point` of the view.
     void stampBite(const engine::Vec2& point);
+    // The canvas pixels a stamp of `mask` (a child of the canvas) can change.
+    static engine::PixelBox maskBox(engine::Sprite* mask);
 
     engine::RenderTarget* eatCanvas_ = nullptr;  // none while not eating or with nothing to eat
     engine::Vec2 canvasOrigin_;                  // the canvas's lower-left corner in the view
@@ -88,6 +92,7 @@ class EatScribbleView : public engine::Layer {
     engine::Layer* showLayer_ = nullptr;
     engine::Layer* canvasHolder_ = nullptr;
     size_t opaqueAtStart_ = 0;  // pixels of the snapshot with some alpha
+    size_t opaqueLeft_ = 0;     // of those, not bitten away yet (kept once opaqueAtStart_ is)
     std::function<void()> bitten_;
     std::vector<engine::Vec2> bites_;
 };

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/ImageEncoder.h"
+#include "engine/render/PixelBox.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -132,6 +133,15 @@ void RenderTarget::visit(Renderer* renderer, const AffineTransform& parentTransf
 std::vector<uint8_t> RenderTarget::readPixels() {
     renderer()->flush();
     return flippedRows(framebuffer_->readPixels(0, 0, width_, height_), width_, height_);
+}
+
+std::vector<uint8_t> RenderTarget::readPixels(const PixelBox& box) {
+    PixelBox on = box.intersection({0, 0, width_, height_});
+    if (on.isEmpty())
+        return {};
+    renderer()->flush();
+    return flippedRows(framebuffer_->readPixels(on.x, on.y, on.width, on.height), on.width,
+                       on.height);
 }
 
 Color4B RenderTarget::readPixel(int x, int y) {

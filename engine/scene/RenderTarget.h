@@ -14,6 +14,7 @@
 namespace engine {
 
 class Framebuffer;
+struct PixelBox;
 class Sprite;
 class Texture;
 
@@ -74,6 +75,9 @@ class RenderTarget : public Node {
     // Executes the renderer's queue and returns the canvas pixels: RGBA,
     // premultiplied, top row first (width x height x 4 bytes).
     std::vector<uint8_t> readPixels();
+    // The same for the pixels of `box` (canvas pixels from the lower-left corner)
+    // that lie on the canvas; nothing when none does.
+    std::vector<uint8_t> readPixels(const PixelBox& box);
     // Executes the renderer's queue and returns the pixel at (x, y) in canvas
     // points from the lower-left corner (premultiplied); transparent outside.
     Color4B readPixel(int x, int y);

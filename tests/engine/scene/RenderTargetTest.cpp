@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/PixelBox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
@@ -70,6 +71,29 @@ TEST_F(RenderTargetTest, DrawsNodesWithTheirOwnTransformOnlyInCanvasPoints) {
     size_t topOfSprite = ((50 - 1 - 24) * 100 + 30) * 4;
     EXPECT_EQ(rows[topOfSprite], 255);
     EXPECT_EQ(rows[topOfSprite + 3], 255);
+}
+
+TEST_F(RenderTargetTest, ReadsABoxOfPixelsCutToTheCanvas) {
+    RenderTarget* canvas = RenderTarget::create(100, 50);
+    ASSERT_NE(canvas, nullptr);
+    Sprite* sprite = Sprite::create(red_);
+    sprite->setPosition(90, 45);  // x 80..100, y 40..50: the top-right corner
+    canvas->begin();
+    sprite->visit(renderer());
+    canvas->end();
+
+    // A box over the corner and beyond it: only its part on the canvas, top row first.
+    std::vector<uint8_t> box = canvas->readPixels(PixelBox{75, 35, 40, 30});
+    ASSERT_EQ(box.size(), 25u * 15 * 4);
+    auto alphaAt = [&box](int x, int row) {
+        return box[(static_cast<size_t>(row) * 25 + x) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(5, 0), 255);                                      // (80, 49)
+    EXPECT_EQ(alphaAt(4, 0), 0);                                        // (79, 49)
+    EXPECT_EQ(alphaAt(24, 9), 255);                                     // (99, 40)
+    EXPECT_EQ(alphaAt(24, 10), 0);                                      // (99, 39)
+    EXPECT_TRUE(canvas->readPixels(PixelBox{100, 0, 10, 10}).empty());  // beside the canvas
+    EXPECT_TRUE(canvas->readPixels(PixelBox{10, 10, 0, 5}).empty());    // of no size
 }
 
 TEST_F(RenderTargetTest, ShowsItsPictureCentredOnItsPositionButNotItsChildren) {

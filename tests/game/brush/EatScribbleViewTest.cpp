@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
@@ -253,4 +254,32 @@ TEST_F(EatScribbleViewTest, TheCanvasIsCutToTheVisibleArea) {
     EXPECT_EQ(canvas->getPixelsHigh(), 631);
     EXPECT_EQ(pixelAt(620, 10), (Color4B{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(320, 480), kRed);
+}
+
+TEST_F(EatScribbleViewTest, WhatIsLeftUneatenFollowsEveryBiteWhereverItLands) {
+    view_->allowEat();
+    RenderTarget* canvas = eatCanvas(view_);
+    ASSERT_NE(canvas, nullptr);
+    auto opaqueNow = [canvas] {
+        std::vector<uint8_t> rgba = canvas->readPixels();
+        size_t opaque = 0;
+        for (size_t at = 3; at < rgba.size(); at += 4)
+            opaque += rgba[at] > 0;
+        return opaque;
+    };
+    size_t whole = opaqueNow();
+    int bites = 0;
+    view_->setBitten([&] { ++bites; });
+    EXPECT_EQ(view_->leftUneaten(), 1.f);
+    // The middle twice (the second bite eats on what the first left), beside it
+    // overlapping, a corner of the cake half off the canvas, and off the cake.
+    const Vec2 points[] = {{320, 480}, {320, 480}, {360, 500}, {170, 630}, {600, 100}};
+    for (const Vec2& point : points) {
+        SCOPED_TRACE(testing::Message() << "bite " << bites + 1);
+        view_->biteAt(point);
+        EXPECT_FLOAT_EQ(view_->leftUneaten(),
+                        static_cast<float>(opaqueNow()) / static_cast<float>(whole));
+    }
+    EXPECT_EQ(bites, 5);
+    EXPECT_LT(view_->leftUneaten(), 1.f);
 }
