@@ -1,8 +1,6 @@
 #include "engine/base/BackgroundWork.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #endif
 
@@ -44,23 +42,12 @@ void BackgroundWork::post(Task work, Task done) {
     wake_.notify_one();
 }
 
-// The frame comes first: on a machine with few cores the worker's decoding
-// and encoding take the time the frame leaves (both settings are per thread here).
-void BackgroundWork::lowerPriority() const {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    if (priority_ == Priority::Idle) {
-        sched_param none{};
-        if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0)
-            return;
-    }
-    setpriority(PRIO_PROCESS, 0, kNiceness);
-#else
-    (void)priority_;
-#endif
-}
-
 void BackgroundWork::run() {
-    lowerPriority();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The frame comes first: on a machine with few cores the worker's decoding
+    // and encoding take the time the frame leaves (a nice value is per thread here).
+    setpriority(PRIO_PROCESS, 0, kNiceness);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

@@ -26,17 +26,8 @@ namespace engine {
 class BackgroundWork {
   public:
     using Task = std::function<void()>;
-    // How the worker gives way to the frames (Linux; elsewhere both run as the main thread).
-    enum class Priority {
-        // Below the main thread (nice 10): it still gets a small share of a busy core.
-        Low,
-        // Only what no other thread wants (SCHED_IDLE): for work a frame is slowed by even a
-        // share of, such as decoding pictures on a machine of two cores, where the GL
-        // rasteriser's threads want both while a frame is drawn.
-        Idle,
-    };
 
-    explicit BackgroundWork(Priority priority = Priority::Low) : priority_(priority) {}
+    BackgroundWork() = default;
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;
@@ -59,11 +50,8 @@ class BackgroundWork {
     size_t pendingCount() const { return waiting_.size(); }
 
   private:
-    static constexpr int kNiceness = 10;  // the Low worker's nice value (Linux; 0 is the default)
+    static constexpr int kNiceness = 10;  // the worker's nice value (Linux; 0 is the default)
     void run();
-    void lowerPriority() const;
-
-    const Priority priority_;
 
     // Shared with the worker, under mutex_.
     std::mutex mutex_;

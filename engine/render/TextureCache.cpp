@@ -113,7 +113,7 @@ void TextureCache::addPreparedImagesAsync(const std::string& fullPath, PrepareIm
 void TextureCache::post(const std::string& path, PrepareImages prepare,
                         std::function<void(std::vector<RefPtr<Texture>>&)> finish) {
     if (!decoder_)
-        decoder_ = std::make_unique<BackgroundWork>(BackgroundWork::Priority::Idle);
+        decoder_ = std::make_unique<BackgroundWork>();
     auto images = std::make_shared<std::vector<DecodedImage>>();
     decoder_->post(
         [images, path, prepare = std::move(prepare), limits = Texture::imageLimits()] {

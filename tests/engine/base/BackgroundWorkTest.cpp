@@ -3,14 +3,8 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "engine/base/BackgroundWork.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/resource.h>
-#endif
 
 using engine::BackgroundWork;
 
@@ -73,29 +67,3 @@ TEST(BackgroundWork, StoppingTheWorkerFinishesItsJobsAndTheNextPostStartsAnother
     EXPECT_EQ(reports, "ab");
     EXPECT_NE(second, std::thread::id());
 }
-
-#if defined(__linux__)
-TEST(BackgroundWork, TheWorkerRunsBelowTheMainThreadAsItsPriorityAsks) {
-    struct Case {
-        BackgroundWork::Priority priority;
-        int policy;
-        int niceness;
-    };
-    for (Case c : {Case{BackgroundWork::Priority::Low, SCHED_OTHER, 10},
-                   Case{BackgroundWork::Priority::Idle, SCHED_IDLE, 0}}) {
-        BackgroundWork work(c.priority);
-        auto seen = std::make_shared<std::pair<int, int>>();
-        work.post(
-            [seen] {
-                *seen = {sched_getscheduler(0), getpriority(PRIO_PROCESS, 0)};
-            },
-            nullptr);
-        work.waitUntilIdle();
-        EXPECT_EQ(seen->first, c.policy);
-        if (c.policy == SCHED_OTHER) {
-            EXPECT_EQ(seen->second, c.niceness);
-        }
-    }
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);  // the main thread keeps its own
-}
-#endif
