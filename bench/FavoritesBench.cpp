@@ -5,10 +5,9 @@
 // frame (the frame that pushes the gallery over a scene and draws it; against
 // its fill floor, whose frame the benchmark's own time includes; open_ms adds
 // building the screen, which is what the player waits for after the tap) with
-// the slowest frame while its pictures arrive, a frame of the open gallery at
-// rest with its pictures shown, and a frame while a finger drags the strip
-// (every frame rescaled and its look set again; milliseconds per frame against
-// the fill floor, draw calls).
+// the frames while its pictures arrive (the slowest, their mean, and how many), a frame of the open
+// gallery at rest with its pictures shown, and a frame while a finger drags the strip (every frame
+// rescaled and its look set again; milliseconds per frame against the fill floor, draw calls).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,18 +84,30 @@ void BM_OpenCarousel(benchmark::State& state) {
     director->purge();
 }
 
-// Runs frames until every picture the worker decodes has been delivered;
-// returns the slowest of those frames in milliseconds.
-double framesUntilPicturesArrive(Director* director) {
-    double slowest = 0;
+// The frames drawn while the worker's pictures arrive.
+struct ArrivalFrames {
+    double slowest = 0;  // milliseconds
+    double total = 0;    // milliseconds
+    int count = 0;
+};
+
+// Runs frames until every picture the worker decodes has been delivered, and adds them to `frames`.
+void framesUntilPicturesArrive(Director* director, ArrivalFrames& frames) {
     while (director->getTextureCache()->pendingImageCount() > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        slowest = std::max(slowest, bench::millisecondsOf([director] {
-                               director->mainLoop(1.f / 60);
-                               bench::finishSetUp();
-                           }));
+        double ms = bench::millisecondsOf([director] {
+            director->mainLoop(1.f / 60);
+            bench::finishSetUp();
+        });
+        frames.slowest = std::max(frames.slowest, ms);
+        frames.total += ms;
+        ++frames.count;
     }
-    return slowest;
+}
+
+void framesUntilPicturesArrive(Director* director) {
+    ArrivalFrames ignored;
+    framesUntilPicturesArrive(director, ignored);
 }
 
 void BM_GalleryFirstFrame(benchmark::State& state) {
@@ -105,14 +116,14 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     director->runWithScene(Scene::create());
     director->mainLoop(1.f / 60);
     bench::finishSetUp();
-    double slowestNext = 0;
+    ArrivalFrames next;
     double opening = 0;
     bench::FrameMeter meter;  // the first frame against a fill floor of its overdraw
     for (auto _ : state) {
         opening += bench::millisecondsOf([director] { director->pushScene(FavLayer::scene()); });
         meter.frame();
         state.PauseTiming();
-        slowestNext = std::max(slowestNext, framesUntilPicturesArrive(director));
+        framesUntilPicturesArrive(director, next);
         director->popScene();
         director->mainLoop(1.f / 60);
         director->mainLoop(1.f / 60);  // the popped gallery is released, and its pictures
@@ -120,11 +131,15 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
         bench::finishSetUp();
         state.ResumeTiming();
     }
-    // The slowest of the frames that follow, as the pictures arrive.
-    state.counters["slowest_next_frame_ms"] = slowestNext;
+    // The frames that follow, as the pictures arrive: the slowest, their mean, and how many
+    // a gallery takes to show all its pictures.
+    state.counters["slowest_next_frame_ms"] = next.slowest;
+    state.counters["next_frame_ms"] = next.count ? next.total / next.count : 0;
+    state.counters["frames_until_shown"] =
+        static_cast<double>(next.count) / static_cast<double>(state.iterations());
     meter.report(state);
-    state.counters["open_ms"] = opening / static_cast<double>(state.iterations()) +
-                                state.counters["ms_per_frame"];
+    state.counters["open_ms"] =
+        opening / static_cast<double>(state.iterations()) + state.counters["ms_per_frame"];
     director->purge();
 }
 
@@ -142,7 +157,8 @@ void BM_CarouselDragFrame(benchmark::State& state) {
     prepareFavorites(static_cast<int>(state.range(0)));
     showCarousel();
     Director* director = Director::getInstance();
-    framesUntilPicturesArrive(director);  // those of the frames dragged in later arrive as they come
+    framesUntilPicturesArrive(
+        director);  // those of the frames dragged in later arrive as they come
     EventDispatcher* input = director->getEventDispatcher();
     Vec2 start = VisibleRect::getPosition(600, 600);
     input->dispatchTouchBegan(0, start);

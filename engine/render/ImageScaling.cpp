@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -31,10 +32,22 @@ std::vector<std::vector<Tap>> boxTaps(int from, int to) {
     return taps;
 }
 
+// `value` rounded to the nearest byte, halves up, as std::lround and a clamp to 0..255 would
+// give, without the library call per channel (which also keeps the loop from vectorising).
+// The addition is in double so that no float rounding moves a value just under a half.
+inline uint8_t roundedByte(float value) {
+    if (!(value > 0))
+        return 0;
+    if (value >= 255)
+        return 255;
+    return static_cast<uint8_t>(static_cast<double>(value) + 0.5);
+}
+
 }  // namespace
 
 DecodedImage scaledDown(const DecodedImage& image, int width, int height) {
-    if (!image.ok() || width <= 0 || height <= 0 || (width >= image.width && height >= image.height))
+    if (!image.ok() || width <= 0 || height <= 0 ||
+        (width >= image.width && height >= image.height))
         return image;
     width = std::min(width, image.width);
     height = std::min(height, image.height);
@@ -74,7 +87,7 @@ DecodedImage scaledDown(const DecodedImage& image, int width, int height) {
         }
         uint8_t* target = scaled.pixels.data() + static_cast<size_t>(y) * rowFloats;
         for (size_t i = 0; i < rowFloats; ++i)
-            target[i] = static_cast<uint8_t>(std::clamp(std::lround(sum[i]), 0L, 255L));
+            target[i] = roundedByte(sum[i]);
     }
     return scaled;
 }

@@ -53,8 +53,8 @@ TEST(ImageScalingTest, EachNewPixelAveragesTheSourceAreaItCovers) {
 
 TEST(ImageScalingTest, ItNeverEnlargesAndKeepsAPictureAlreadySmallEnough) {
     DecodedImage source = pictureOf(4, 4, [](int x, int y) {
-        return std::vector<uint8_t>{static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 50),
-                                    0, 255};
+        return std::vector<uint8_t>{static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 50), 0,
+                                    255};
     });
     struct Case {
         int width, height, expectedWidth, expectedHeight;
@@ -64,8 +64,23 @@ TEST(ImageScalingTest, ItNeverEnlargesAndKeepsAPictureAlreadySmallEnough) {
         DecodedImage scaled = scaledDown(source, c.width, c.height);
         EXPECT_EQ(scaled.width, c.expectedWidth);
         EXPECT_EQ(scaled.height, c.expectedHeight);
-        EXPECT_EQ(scaled.pixels.size(), static_cast<size_t>(c.expectedWidth) * c.expectedHeight * 4);
+        EXPECT_EQ(scaled.pixels.size(),
+                  static_cast<size_t>(c.expectedWidth) * c.expectedHeight * 4);
     }
     EXPECT_EQ(scaledDown(source, 4, 4).pixels, source.pixels);
     EXPECT_FALSE(scaledDown(DecodedImage(), 2, 2).ok());
+}
+
+TEST(ImageScalingTest, AveragesRoundHalvesUpAndStayWithinAByte) {
+    // Three columns averaged into one (weights of a third, not exact in float): full and
+    // empty channels stay 255 and 0, 1/3 rounds down, 2/3 and a half round up.
+    DecodedImage source = pictureOf(3, 1, [](int x, int) {
+        return std::vector<uint8_t>{255, 0, static_cast<uint8_t>(x == 0),
+                                    static_cast<uint8_t>(x < 2)};
+    });
+    EXPECT_EQ(pixel(scaledDown(source, 1, 1), 0, 0), (std::vector<uint8_t>{255, 0, 0, 1}));
+    DecodedImage pair = pictureOf(2, 1, [](int x, int) {
+        return std::vector<uint8_t>{static_cast<uint8_t>(x), 254, 255, 255};
+    });
+    EXPECT_EQ(pixel(scaledDown(pair, 1, 1), 0, 0), (std::vector<uint8_t>{1, 254, 255, 255}));
 }
