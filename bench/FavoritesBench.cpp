@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/BenchWindow.h"
 #include "core/VisibleRect.h"
@@ -41,12 +44,30 @@ using namespace engine;
 
 namespace {
 
+// This process's own data folder, so that benchmark runs side by side do not
+// empty each other's; removed when the process ends.
+const std::filesystem::path& ownFolder();
+
+void removeOwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownFolder(), ignored);
+}
+
+const std::filesystem::path& ownFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("cupcake-bench-favorites-" + std::to_string(getpid()));
+    static const bool removedAtExit = std::atexit(removeOwnFolder) == 0;
+    (void)removedAtExit;
+    return folder;
+}
+
 // A fresh data folder with `count` favorite pictures; returns the design size.
 Size prepareFavorites(int count) {
     Size design = bench::useWindow(1080, 1920);
     FileSystem& files = FileSystem::getInstance();
     files.setAssetRoot(CK_TEST_ASSETS);
-    auto folder = std::filesystem::temp_directory_path() / "cupcake-bench-favorites";
+    const std::filesystem::path& folder = ownFolder();
     std::filesystem::remove_all(folder);
     files.setWritablePath(folder.string());
     for (int i = 0; i < count; ++i) {
