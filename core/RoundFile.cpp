@@ -1,7 +1,5 @@
 #include "core/RoundFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,42 +57,6 @@ uint32_t checksum(const uint8_t* bytes, size_t size) {
         hash *= 16777619u;
     }
     return hash;
-}
-
-// The file's bytes, up to kMaxBytes; none (with `why`) when it cannot be read
-// or is bigger; `missing` when there is no file.
-std::optional<std::vector<uint8_t>> readBounded(const std::string& file, bool& missing,
-                                                std::string& why) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        why = std::string("cannot be opened (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    struct stat info {};
-    std::optional<std::vector<uint8_t>> bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = "is not a file";
-    } else if (static_cast<unsigned long long>(info.st_size) > kMaxBytes) {
-        why = "is bigger than a round can be";
-    } else {
-        std::vector<uint8_t> read(kMaxBytes + 1);
-        size_t size = 0;
-        ssize_t got = 0;
-        while (size < read.size() &&
-               (got = ::read(fd, read.data() + size, read.size() - size)) > 0)
-            size += static_cast<size_t>(got);
-        if (got < 0) {
-            why = std::string("cannot be read (") + std::strerror(errno) + ")";
-        } else if (size > kMaxBytes) {
-            why = "is bigger than a round can be";  // it grew while being read
-        } else {
-            read.resize(size);
-            bytes = std::move(read);
-        }
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -158,12 +120,13 @@ std::string writeBytes(const std::string& file, const std::vector<uint8_t>& byte
 }
 
 std::optional<Contents> read() {
-    bool missing = false;
-    std::string why;
-    std::optional<std::vector<uint8_t>> bytes = readBounded(path(), missing, why);
-    if (missing)
-        return std::nullopt;
-    std::optional<Contents> contents = bytes ? decode(*bytes, why) : std::nullopt;
+    std::string text;
+    bool exists = false;
+    std::string why = engine::readSmallFile(path(), kMaxBytes, false, text, exists);
+    if (!exists && why.empty())
+        return std::nullopt;  // no round kept
+    std::optional<Contents> contents =
+        why.empty() ? decode(std::vector<uint8_t>(text.begin(), text.end()), why) : std::nullopt;
     if (!contents)
         keepAside(why);
     return contents;

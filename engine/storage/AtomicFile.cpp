@@ -75,8 +75,8 @@ int moveIntoPlace(const std::string& from, const std::string& to, IfExists ifExi
 // Writes the file's contents into the open temporary file; "" or the failure.
 using Contents = std::function<std::string(int fd)>;
 
-std::string writeContentsAtomically(const std::string& path, const Contents& contents,
-                                    mode_t mode, IfExists ifExists) {
+std::string writeContentsAtomically(const std::string& path, const Contents& contents, mode_t mode,
+                                    IfExists ifExists) {
     std::string temporary = path + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
     if (fd < 0)
@@ -127,8 +127,8 @@ std::string writeFileAtomically(const std::string& path, const void* bytes, size
         mode, ifExists);
 }
 
-std::string copyFileAtomically(int source, const std::string& path, size_t maxBytes,
-                               mode_t mode, IfExists ifExists) {
+std::string copyFileAtomically(int source, const std::string& path, size_t maxBytes, mode_t mode,
+                               IfExists ifExists) {
     return writeContentsAtomically(
         path,
         [&](int fd) -> std::string {
@@ -201,6 +201,38 @@ std::string keepFileAside(const std::string& path) {
     }
     errno = EEXIST;
     return "";
+}
+
+std::string readSmallFile(const std::string& path, size_t maxBytes, bool followLinks,
+                          std::string& text, bool& exists) {
+    exists = false;
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0)
+        return errno == ENOENT ? "" : std::string("cannot be read (") + std::strerror(errno) + ")";
+    exists = true;
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (!S_ISREG(info.st_mode))
+        problem = "is not a regular file";
+    char buffer[4096];
+    while (problem.empty()) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        else if (text.size() + static_cast<size_t>(n) > maxBytes)
+            problem = "is larger than " + std::to_string(maxBytes) + " bytes";
+        else
+            text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return problem;
 }
 
 }  // namespace engine

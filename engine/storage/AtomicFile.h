@@ -66,6 +66,14 @@ int removeLeftoverTemporaryFiles(const std::string& folder);
 // moved (the reason is in errno, or every name was taken).
 std::string keepFileAside(const std::string& path);
 
+// Reads the file at `path` into `text`. Returns "" when it was read or does not
+// exist (then `text` stays empty and `exists` false), else why it cannot be
+// used: only a regular file of at most `maxBytes` bytes is read, so a FIFO, a
+// device or a huge file neither blocks nor floods the caller. A link is
+// followed only when `followLinks` is true.
+std::string readSmallFile(const std::string& path, size_t maxBytes, bool followLinks,
+                          std::string& text, bool& exists);
+
 // Removes the regular files in `folder` (not below it, never through a link)
 // whose names `matches`; returns how many were removed.
 int removeRegularFilesNamed(const std::string& folder,

@@ -1,9 +1,5 @@
 #include "engine/storage/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -30,40 +26,6 @@ struct Settings::Values {
 };
 
 namespace {
-
-// Reads the settings file into `text`. Returns "" when it was read or does not
-// exist (then `text` stays empty and `exists` false), else why it cannot be
-// used: only a regular file of at most kMaxFileSize bytes is read, so a FIFO,
-// a device or a huge file neither blocks nor floods the launch.
-std::string readSettingsFile(const std::string& path, std::string& text, bool& exists) {
-    exists = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? "" : std::string("cannot be read (") + std::strerror(errno) + ")";
-    exists = true;
-    struct stat info {};
-    std::string problem;
-    if (::fstat(fd, &info) != 0)
-        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-    else if (!S_ISREG(info.st_mode))
-        problem = "is not a regular file";
-    char buffer[4096];
-    while (problem.empty()) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-        else if (text.size() + static_cast<size_t>(n) > Settings::kMaxFileSize)
-            problem = "is larger than " + std::to_string(Settings::kMaxFileSize) + " bytes";
-        else
-            text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return problem;
-}
 
 // Accepts only what the store writes: one object whose values are not
 // objects or arrays. Parsing stops at the first nested bracket, so even a
@@ -156,7 +118,7 @@ void Settings::reload() {
 void Settings::load() {
     std::string text;
     bool exists = false;
-    std::string problem = readSettingsFile(path_, text, exists);
+    std::string problem = readSmallFile(path_, kMaxFileSize, true, text, exists);
     if (!problem.empty()) {
         keepAside(problem);
         return;
@@ -199,8 +161,8 @@ void Settings::keepAside(const std::string& reason) {
         logWarning("Settings: %s %s; kept it as %s and started empty", path_.c_str(),
                    reason.c_str(), aside.c_str());
     } else {
-        logWarning("Settings: %s %s and cannot be moved aside (%s); started empty",
-                   path_.c_str(), reason.c_str(), std::strerror(errno));
+        logWarning("Settings: %s %s and cannot be moved aside (%s); started empty", path_.c_str(),
+                   reason.c_str(), std::strerror(errno));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "flow/RoundKeeper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -267,6 +268,16 @@ TEST_F(RoundKeeperTest, BadRoundFilesAreKeptAsideAndIgnored) {
     GameMaster::getInstance()->goToHomeLayer();
     frame();
     EXPECT_EQ(runningLayer<HomeLayer>()->getChildByTag(HomeLayer::kContinueTag), nullptr);
+}
+
+// A pipe named like the round file would block a plain open until something
+// writes to it: the launch goes on, and the pipe is kept aside like a damaged file.
+TEST_F(RoundKeeperTest, APipeInPlaceOfTheRoundFileNeitherBlocksNorIsOffered) {
+    ASSERT_EQ(::mkfifo(roundPath().c_str(), 0600), 0);
+    RoundKeeper::getInstance().start();
+    EXPECT_FALSE(KeptRound::getInstance().offeredFlavor());
+    EXPECT_FALSE(fs::exists(roundPath()));
+    EXPECT_TRUE(fs::is_fifo(roundPath() + ".corrupt-1"));
 }
 
 // Two fingers on the kept cupcake and on play in one frame: whichever lifts
