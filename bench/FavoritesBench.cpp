@@ -205,11 +205,7 @@ void BM_FavoriteOnTheWorker(benchmark::State& state) {
     prepareFavorites(1);
     std::string path = FileSystem::getInstance().getWritablePath() + "favImage_0.png";
     float pixelsPerPoint = Director::getInstance()->pixelsPerPoint();
-    auto shape = [](const char* name) {
-        return std::make_shared<WindowShape>(FileSystem::getInstance().fullPathForFilename(name));
-    };
-    std::vector<FrameWindow> looks = {{0.6f, 1, shape("start/big frame.png"), 1},
-                                      {0.4f, 1.3f, shape("start/small frame.png"), 1}};
+    std::vector<FrameWindow> looks = ScaleScrollView::frameWindows();
     ImageLimits limits = Texture::imageLimits();
     for (auto _ : state) {
         DecodedImage picture = decodeImageFile(path, limits);

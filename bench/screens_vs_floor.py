@@ -11,10 +11,10 @@ overdraw. Pin it and choose the rasteriser's threads from outside, for example
 `taskset -c 4-7 env LP_NUM_THREADS=4 bench/screens_vs_floor.py build/bench/benchmarks`.
 """
 import argparse
-import json
 import statistics
-import subprocess
 import sys
+
+import side_by_side
 
 # The benchmark of each screen, in the order a child meets them.
 SCREENS = [
@@ -32,13 +32,9 @@ SCREENS = [
 COLUMNS = ["ms_per_frame", "floor_ms", "vs_floor", "cpu_vs_floor", "overdraw"]
 
 
-def run(executable):
+def run_screens(executable):
     """One run of every screen's benchmark: {benchmark name: counters}."""
-    pattern = "^(" + "|".join(name for _, name in SCREENS) + ")$"
-    output = subprocess.run(
-        [executable, "--benchmark_filter=" + pattern, "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    return {b["name"]: b for b in json.loads(output)["benchmarks"]}
+    return side_by_side.run(executable, "^(" + "|".join(name for _, name in SCREENS) + ")$")
 
 
 def main():
@@ -50,7 +46,7 @@ def main():
     for round_ in range(args.rounds):
         for build in args.builds:
             print(f"round {round_ + 1}/{args.rounds}: {build}", file=sys.stderr)
-            results[build].append(run(build))
+            results[build].append(run_screens(build))
     header = f"{'screen':24} {'frame ms':>9} {'floor ms':>9} {'ratio':>6} {'cpu ratio':>9} {'overdraw':>8}"
     for build in args.builds:
         print(f"\n{build} (median of {args.rounds})\n{header}")

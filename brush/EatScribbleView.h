@@ -52,7 +52,7 @@ class EatScribbleView : public engine::Layer {
     // True between allowEat() and forbidEat().
     bool isEating() const { return eating_; }
     // How much of the snapshot is left uneaten, from 1 (whole, not eating, or
-    // nothing to eat) to 0. Reads the snapshot back: call it after a bite, not every frame.
+    // nothing to eat) to 0, from the count each bite keeps up to date.
     float leftUneaten();
     // Fades what is left of the snapshot away over `seconds`, then stops drawing
     // it: the last crumbs go when the cupcake is all but eaten.

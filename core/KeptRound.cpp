@@ -14,22 +14,18 @@ void KeptRound::offer(int flavor, std::function<void()> resume, std::function<vo
 }
 
 void KeptRound::resume() {
-    if (!flavor_)
-        return;
     std::function<void()> resume = std::move(resume_);
-    flavor_.reset();
-    discard_ = nullptr;
-    if (resume)
+    bool offered = flavor_.has_value();
+    withdraw();
+    if (offered && resume)
         resume();
 }
 
 void KeptRound::decline() {
-    if (!flavor_)
-        return;
     std::function<void()> discard = std::move(discard_);
-    flavor_.reset();
-    resume_ = nullptr;
-    if (discard)
+    bool offered = flavor_.has_value();
+    withdraw();
+    if (offered && discard)
         discard();
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/ByteWords.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileSystem.h"
@@ -16,23 +17,10 @@ namespace {
 constexpr char kMagic[] = "CKROUND\n";
 constexpr size_t kMagicSize = sizeof(kMagic) - 1;
 
-void putWord(std::vector<uint8_t>& bytes, uint32_t word) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(word >> shift));
-}
-
 class Cursor {
   public:
     explicit Cursor(const std::vector<uint8_t>& bytes, size_t end) : bytes_(bytes), end_(end) {}
-    bool word(uint32_t& out) {
-        if (end_ - at_ < 4)
-            return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i)
-            out |= static_cast<uint32_t>(bytes_[at_ + i]) << (8 * i);
-        at_ += 4;
-        return true;
-    }
+    bool word(uint32_t& out) { return takeWord(bytes_, end_, at_, out); }
     bool block(size_t size, std::vector<uint8_t>& out) {
         if (end_ - at_ < size)
             return false;
@@ -90,8 +78,8 @@ std::optional<Contents> decode(const std::vector<uint8_t>& bytes, std::string& w
         return std::nullopt;
     }
     uint32_t stored = 0;
-    for (int i = 3; i >= 0; --i)
-        stored = (stored << 8) | bytes[body + static_cast<size_t>(i)];
+    size_t storedAt = body;
+    takeWord(bytes, bytes.size(), storedAt, stored);
     if (stored != checksum(bytes.data(), body)) {
         why = "is damaged (its checksum does not match)";
         return std::nullopt;
@@ -101,9 +89,8 @@ std::optional<Contents> decode(const std::vector<uint8_t>& bytes, std::string& w
     uint32_t flavor = 0, stepSize = 0, cupcakeSize = 0;
     std::vector<uint8_t> step;
     bool whole = read.word(version) && read.word(flavor) && read.word(stepSize) &&
-                 stepSize <= kMaxStepName && read.block(stepSize, step) &&
-                 read.word(cupcakeSize) && read.block(cupcakeSize, contents.cupcake) &&
-                 read.atEnd();
+                 stepSize <= kMaxStepName && read.block(stepSize, step) && read.word(cupcakeSize) &&
+                 read.block(cupcakeSize, contents.cupcake) && read.atEnd();
     if (!whole || flavor > 1000) {
         why = "is damaged (its parts do not fit together)";
         return std::nullopt;
@@ -140,15 +127,9 @@ void keepAside(const std::string& why) {
                            why.c_str(), aside.c_str());
         return;
     }
-    engine::logWarning("RoundFile: %s %s and cannot be moved aside (%s); removed it",
-                       file.c_str(), why.c_str(), std::strerror(errno));
+    engine::logWarning("RoundFile: %s %s and cannot be moved aside (%s); removed it", file.c_str(),
+                       why.c_str(), std::strerror(errno));
     ::unlink(file.c_str());
-}
-
-void remove() {
-    if (::unlink(path().c_str()) != 0 && errno != ENOENT)
-        engine::logWarning("RoundFile: cannot remove %s (%s)", path().c_str(),
-                           std::strerror(errno));
 }
 
 }  // namespace RoundFile

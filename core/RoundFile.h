@@ -49,7 +49,5 @@ std::string writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 std::optional<Contents> read();
 // Moves the file aside as damaged, with a log line saying `why`.
 void keepAside(const std::string& why);
-// Removes the file (the round is over or given up).
-void remove();
 
 }  // namespace RoundFile

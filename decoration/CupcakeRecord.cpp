@@ -4,25 +4,12 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "core/ByteWords.h"
+
 using json = nlohmann::json;
 using engine::Vec2;
 
 namespace {
-
-void putWord(std::vector<uint8_t>& bytes, uint32_t word) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(word >> shift));
-}
-
-bool takeWord(const std::vector<uint8_t>& bytes, size_t& at, uint32_t& word) {
-    if (bytes.size() - at < 4)
-        return false;
-    word = 0;
-    for (int i = 0; i < 4; ++i)
-        word |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
-    at += 4;
-    return true;
-}
 
 json pointsOf(const std::vector<Vec2>& points) {
     json flat = json::array();
@@ -132,10 +119,12 @@ bool readItems(Reader& read, const json& description, CupcakeRecord& cupcake) {
     for (const json& entry : *items) {
         CupcakeRecord::Item item;
         if (!read.picture(entry, "picture", item.picture, false) ||
-            !read.flag(entry, "bitten", item.bitten) || !read.whole(entry, "z", item.z, -1000, 1000) ||
+            !read.flag(entry, "bitten", item.bitten) ||
+            !read.whole(entry, "z", item.z, -1000, 1000) ||
             !read.number(entry, "x", item.pose.position.x, -kFar, kFar) ||
             !read.number(entry, "y", item.pose.position.y, -kFar, kFar) ||
-            !read.number(entry, "scale", item.pose.scale, ItemPose::kMinScale, ItemPose::kMaxScale) ||
+            !read.number(entry, "scale", item.pose.scale, ItemPose::kMinScale,
+                         ItemPose::kMaxScale) ||
             !read.number(entry, "rotation", item.pose.rotation, -360, 360))
             return false;
         cupcake.items.push_back(std::move(item));
@@ -195,7 +184,8 @@ std::vector<uint8_t> CupcakeRecord::encode() const {
         {"background", background},
         {"frosting", frosting},
         {"colour", colour},
-        {"pen", {{"chosen", penChosen}, {"width", penWidth}, {"colour", penColour}, {"lines", lines}}},
+        {"pen",
+         {{"chosen", penChosen}, {"width", penWidth}, {"colour", penColour}, {"lines", lines}}},
         {"items", items_},
         {"cakeBites", pointsOf(cakeBites)},
         {"itemBites", pointsOf(itemBites)},
@@ -216,7 +206,7 @@ std::optional<CupcakeRecord> CupcakeRecord::decode(const std::vector<uint8_t>& b
                                                    std::string& why) {
     size_t at = 0;
     uint32_t textSize = 0;
-    if (!takeWord(bytes, at, textSize) || textSize > bytes.size() - at) {
+    if (!takeWord(bytes, bytes.size(), at, textSize) || textSize > bytes.size() - at) {
         why = "the description is cut short";
         return std::nullopt;
     }
@@ -242,7 +232,7 @@ std::optional<CupcakeRecord> CupcakeRecord::decode(const std::vector<uint8_t>& b
         return std::nullopt;
     }
     uint32_t width = 0, height = 0;
-    if (!takeWord(bytes, at, width) || !takeWord(bytes, at, height)) {
+    if (!takeWord(bytes, bytes.size(), at, width) || !takeWord(bytes, bytes.size(), at, height)) {
         why = "the coat's size is cut short";
         return std::nullopt;
     }

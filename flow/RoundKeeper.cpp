@@ -84,15 +84,15 @@ void RoundKeeper::start() {
             kept->flavor, [round = *kept, cupcake] { resume(round, cupcake); },
             [this] { discard(); });
     }
-    Director::getInstance()->getScheduler()->schedule([this](float dt) { follow(dt); }, this, 0,
-                                                     Scheduler::kRepeatForever, 0, false,
-                                                     kFollowKey);
+    Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { follow(dt); }, this, 0, Scheduler::kRepeatForever, 0, false, kFollowKey);
 }
 
 void RoundKeeper::stop() {
     KeptRound::getInstance().withdraw();
     Director::getInstance()->getScheduler()->unschedule(kFollowKey, this);
     step_.clear();
+    stepType_ = nullptr;
     inRound_ = false;
     written_ = false;
     keptState_.reset();
@@ -119,10 +119,16 @@ std::optional<RoundFile::Contents> RoundKeeper::readKept(std::optional<CupcakeRe
 
 void RoundKeeper::follow(float dt) {
     Director* director = Director::getInstance();
-    std::string name = screenName(director->getRunningScene());
-    if (name != step_) {
-        step_ = name;
-        stepShown(name);
+    Scene* scene = director->getRunningScene();
+    const std::type_info* type =
+        scene && scene->getChildrenCount() > 0 ? &typeid(*scene->getChildren()[0]) : nullptr;
+    if (type != stepType_) {
+        stepType_ = type;
+        std::string name = screenName(scene);
+        if (name != step_) {
+            step_ = name;
+            stepShown(name);
+        }
     }
     if (!inRound_ || !hasCupcake(step_))
         return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "core/RoundFile.h"
 #include "decoration/CupcakeRecord.h"
@@ -41,7 +42,8 @@ class RoundKeeper {
     void keepNow();
     // Continues the kept round `round`: its step from the beginning with its
     // flavor, or the decoration or share screen with its cupcake as it was.
-    static void resume(const RoundFile::Contents& round, const std::optional<CupcakeRecord>& cupcake);
+    static void resume(const RoundFile::Contents& round,
+                       const std::optional<CupcakeRecord>& cupcake);
 
   private:
     RoundKeeper() = default;
@@ -58,6 +60,9 @@ class RoundKeeper {
     void discard();
 
     std::string step_;  // the running screen's name
+    // The class of the running screen's layer: its name is worked out only
+    // when this changes, not every frame.
+    const std::type_info* stepType_ = nullptr;
     bool inRound_ = false;
     bool written_ = false;  // the round as it is now is kept
     std::optional<std::array<unsigned long, 3>> keptState_;

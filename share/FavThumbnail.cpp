@@ -23,7 +23,8 @@ float coverageAt(const DecodedImage& shape, float x, float y) {
     float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
     auto alpha = [&shape](int px, int py) {
         return static_cast<float>(
-            shape.pixels[(static_cast<size_t>(py) * shape.width + static_cast<size_t>(px)) * 4 + 3]);
+            shape
+                .pixels[(static_cast<size_t>(py) * shape.width + static_cast<size_t>(px)) * 4 + 3]);
     };
     float top = alpha(x0, y0) + (alpha(x1, y0) - alpha(x0, y0)) * fx;
     float bottom = alpha(x0, y1) + (alpha(x1, y1) - alpha(x0, y1)) * fx;
@@ -42,19 +43,14 @@ void cutToShape(DecodedImage& thumbnail, const FrameWindow& window) {
     float perPixelY = static_cast<float>(thumbnail.pointHeight) * window.pictureScale /
                       static_cast<float>(thumbnail.height);
     float left = (static_cast<float>(shape.width) -
-                  static_cast<float>(thumbnail.pointWidth) * window.pictureScale) / 2;
+                  static_cast<float>(thumbnail.pointWidth) * window.pictureScale) /
+                 2;
     float top = (static_cast<float>(shape.height) -
-                 static_cast<float>(thumbnail.pointHeight) * window.pictureScale) / 2 +
+                 static_cast<float>(thumbnail.pointHeight) * window.pictureScale) /
+                    2 +
                 window.shapeLift;
     // Most rows lie where the shape is opaque from side to side: they stay as they are.
-    std::vector<bool> opaqueRows(static_cast<size_t>(shape.height));
-    for (int y = 0; y < shape.height; ++y) {
-        const uint8_t* row = shape.pixels.data() + static_cast<size_t>(y) * shape.width * 4;
-        bool opaque = true;
-        for (int x = 0; x < shape.width && opaque; ++x)
-            opaque = row[x * 4 + 3] == 255;
-        opaqueRows[static_cast<size_t>(y)] = opaque;
-    }
+    const std::vector<bool>& opaqueRows = window.shape->opaqueRows();
     bool withinSides = left >= 0 && left + perPixelX * static_cast<float>(thumbnail.width) <=
                                         static_cast<float>(shape.width);
     for (int y = 0; y < thumbnail.height; ++y) {
@@ -67,7 +63,8 @@ void cutToShape(DecodedImage& thumbnail, const FrameWindow& window) {
         }
         uint8_t* row = thumbnail.pixels.data() + static_cast<size_t>(y) * thumbnail.width * 4;
         for (int x = 0; x < thumbnail.width; ++x) {
-            float coverage = coverageAt(shape, left + (static_cast<float>(x) + 0.5f) * perPixelX, sy);
+            float coverage =
+                coverageAt(shape, left + (static_cast<float>(x) + 0.5f) * perPixelX, sy);
             if (coverage >= 1)
                 continue;
             uint8_t* pixel = row + static_cast<size_t>(x) * 4;
@@ -83,8 +80,22 @@ const DecodedImage& WindowShape::picture() {
     std::call_once(decoded_, [this] {
         ImageLimits limits;  // the shape is one of the game's own small pictures
         picture_ = decodeImageFile(path_, limits);
+        opaqueRows_.resize(static_cast<size_t>(picture_.ok() ? picture_.height : 0));
+        for (size_t y = 0; y < opaqueRows_.size(); ++y) {
+            const uint8_t* row =
+                picture_.pixels.data() + y * static_cast<size_t>(picture_.width) * 4;
+            bool opaque = true;
+            for (int x = 0; x < picture_.width && opaque; ++x)
+                opaque = row[x * 4 + 3] == 255;
+            opaqueRows_[y] = opaque;
+        }
     });
     return picture_;
+}
+
+const std::vector<bool>& WindowShape::opaqueRows() {
+    picture();
+    return opaqueRows_;
 }
 
 std::pair<int, int> thumbnailSize(int width, int height, float shownScale) {

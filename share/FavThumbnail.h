@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/ImageFile.h"
 
@@ -19,17 +20,20 @@ class WindowShape {
     explicit WindowShape(std::string fullPath) : path_(std::move(fullPath)) {}
     // The decoded picture (empty when it cannot be decoded: the corners stay square).
     const engine::DecodedImage& picture();
+    // For each row of the picture, whether it is opaque from side to side.
+    const std::vector<bool>& opaqueRows();
 
   private:
     std::string path_;
     std::once_flag decoded_;
     engine::DecodedImage picture_;
+    std::vector<bool> opaqueRows_;
 };
 
 // How a favorite shows in one look of its frame.
 struct FrameWindow {
-    float pictureScale = 1;       // the picture's scale in the frame
-    float largestFrameScale = 1;  // the frame's largest scale in this look
+    float pictureScale = 1;              // the picture's scale in the frame
+    float largestFrameScale = 1;         // the frame's largest scale in this look
     std::shared_ptr<WindowShape> shape;  // the picture shows where the shape is opaque
     float shapeLift = 0;  // how far the shape's centre lies above the picture's, in frame points
 };

@@ -86,6 +86,10 @@ std::vector<std::string> ScaleScrollView::picturesItShows() {
     return {kBigLook.framePicture, kSmallLook.framePicture, kDeletePicture, kUndoPicture};
 }
 
+std::vector<FrameWindow> ScaleScrollView::frameWindows() {
+    return {frameWindow(kBigLook), frameWindow(kSmallLook)};
+}
+
 ScaleScrollView* ScaleScrollView::create() {
     return makeAutoreleased<ScaleScrollView>();
 }
@@ -114,6 +118,9 @@ bool ScaleScrollView::init() {
     addChild(undoBtn_, 99, kUndoBtnTag);
     undoBtn_->setVisible(false);
 
+    // Set once: each look's frame shape is decoded once, not again for every
+    // strip a delete builds.
+    pictures_.setLooks(frameWindows(), Director::getInstance()->pixelsPerPoint());
     initScroll();
     return true;
 }
@@ -123,8 +130,6 @@ void ScaleScrollView::initScroll() {
     sp_Vec.clear();
     bigFrame_ = nullptr;
     pictures_.clear();
-    pictures_.setLooks({frameWindow(kBigLook), frameWindow(kSmallLook)},
-                       Director::getInstance()->pixelsPerPoint());
     if (!favArray_ || favArray_->count() == 0) {
         deleteBtn_->setVisible(false);
         return;

@@ -56,6 +56,8 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     bool init() override;
     // The pictures the carousel itself draws (frames, the delete and undo buttons).
     static std::vector<std::string> picturesItShows();
+    // How the favorites are made into thumbnails: the big frame's look, then the small one's.
+    static std::vector<FrameWindow> frameWindows();
 
     // Builds the strip from the favorites list (nothing, and no delete button, when empty).
     void initScroll();
@@ -108,5 +110,5 @@ class ScaleScrollView : public engine::Node, public REScrollViewDelegate, public
     engine::Button* deleteBtn_ = nullptr;
     engine::Button* undoBtn_ = nullptr;
     std::vector<std::string> deleted_;  // set aside by this gallery, newest last
-    FavPictures pictures_;  // in sp_Vec order
+    FavPictures pictures_;              // in sp_Vec order
 };

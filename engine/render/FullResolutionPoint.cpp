@@ -30,9 +30,4 @@ void FullResolutionPoint::dropFrom(size_t item) {
         point_.reset();
 }
 
-void FullResolutionPoint::queueDrawn() {
-    point_.reset();
-    blocked_ = !open_.empty();
-}
-
 }  // namespace engine

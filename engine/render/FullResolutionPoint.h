@@ -34,8 +34,8 @@ class FullResolutionPoint {
     void dropFrom(size_t item);
     // The queue was drawn and emptied: its items are gone. A clip or canvas
     // still open then began in a queue already drawn, so no point can be set
-    // inside it any more this frame.
-    void queueDrawn();
+    // inside it any more this frame: the same as a new frame.
+    void queueDrawn() { beginFrame(); }
     // The item the switch goes before; none when nothing asked (or could).
     std::optional<size_t> point() const { return point_; }
 

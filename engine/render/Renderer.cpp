@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/render/Framebuffer.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/ShaderProgram.h"
@@ -199,24 +200,28 @@ void Renderer::flush() {
             ++stats_.quadsOffSurface;
             continue;
         }
-        stats_.pixelsFilled +=
-            coveredPixels(q.quad, box, projection_, framebuffers_.current().viewport.size);
-        bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&
-                         q.blend == batchBlend_ && batch_.size() / 4 < kMaxQuadsPerDraw;
-        if (!sameBatch)
-            drawBatch();
-        batchTexture_ = q.texture;
-        batchState_ = q.state;
-        batchBlend_ = q.blend;
-        batchTinted_ = batchTinted_ || isTinted(q.quad);
-        batchTranslucent_ = batchTranslucent_ || isTranslucent(q.quad);
-        batch_.insert(batch_.end(), {q.quad.bl, q.quad.br, q.quad.tl, q.quad.tr});
+        batchQuad(q,
+                  coveredPixels(q.quad, box, projection_, framebuffers_.current().viewport.size));
     }
     drawBatch();
     if (appliedBlend_ == BlendFunc::DISABLE)
         glEnable(GL_BLEND);  // whatever draws next outside the queue expects blending on
     appliedBlend_.reset();
     flushing_ = false;
+}
+
+void Renderer::batchQuad(const QuadItem& q, double pixels) {
+    stats_.pixelsFilled += pixels;
+    bool sameBatch = !batch_.empty() && q.texture == batchTexture_ && q.state == batchState_ &&
+                     q.blend == batchBlend_ && batch_.size() / 4 < kMaxQuadsPerDraw;
+    if (!sameBatch)
+        drawBatch();
+    batchTexture_ = q.texture;
+    batchState_ = q.state;
+    batchBlend_ = q.blend;
+    batchTinted_ = batchTinted_ || isTinted(q.quad);
+    batchTranslucent_ = batchTranslucent_ || isTranslucent(q.quad);
+    batch_.insert(batch_.end(), {q.quad.bl, q.quad.br, q.quad.tl, q.quad.tr});
 }
 
 void Renderer::bindBuffers() {
@@ -331,9 +336,7 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rec
         glViewport(0, 0, framebufferWidth, framebufferHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
-                   static_cast<GLsizei>(viewport.size.width),
-                   static_cast<GLsizei>(viewport.size.height));
+        Framebuffer::setViewport(viewport);
     });
     setProjection(projection);
 }
@@ -347,8 +350,8 @@ void Renderer::insertCommand(size_t position, std::function<void()> command) {
     commands_.push_back(std::move(command));
 }
 
-void Renderer::drawQuadNow(const Quad& quad, Texture* texture, ProgramState* state,
-                           BlendFunc blend, const Mat4& projection) {
+void Renderer::drawQuadNow(const Quad& quad, Texture* texture, ProgramState* state, BlendFunc blend,
+                           const Mat4& projection) {
     if (!texture || !state)
         return;
     drawBatch();
@@ -357,15 +360,9 @@ void Renderer::drawQuadNow(const Quad& quad, Texture* texture, ProgramState* sta
     projectionChanged_ = true;
     spriteProgram_ = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
     bindBuffers();
-    DeviceBox box = deviceBoxOf(quad, projection_);
-    stats_.pixelsFilled +=
-        coveredPixels(quad, box, projection_, framebuffers_.current().viewport.size);
-    batchTexture_ = texture;
-    batchState_ = state;
-    batchBlend_ = blend;
-    batchTinted_ = isTinted(quad);
-    batchTranslucent_ = isTranslucent(quad);
-    batch_.insert(batch_.end(), {quad.bl, quad.br, quad.tl, quad.tr});
+    batchQuad({quad, texture, state, blend},
+              coveredPixels(quad, deviceBoxOf(quad, projection_), projection_,
+                            framebuffers_.current().viewport.size));
     drawBatch();
     projection_ = queued;
     projectionChanged_ = true;

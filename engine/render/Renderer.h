@@ -137,6 +137,9 @@ class Renderer {
     };
 
     void drawBatch();
+    // Adds `q`, which covers `pixels` of the surface, to the batch, drawing the
+    // batch first when `q` cannot share its draw call.
+    void batchQuad(const QuadItem& q, double pixels);
     void bindBuffers();
     void applyBlend(BlendFunc blend);
     // The state a batch of `batchState_` draws with (the untinted one when it may).
