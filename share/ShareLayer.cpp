@@ -56,7 +56,8 @@ ShareLayer::~ShareLayer() {
 }
 
 void ShareLayer::stopListeningToBites() {
-    if (makeLayer_ && makeLayer_->getCupcakeLayer())
+    // A screen built again for a new shape has taken the cupcake and listens to it now.
+    if (makeLayer_ && makeLayer_->getParent() == this && makeLayer_->getCupcakeLayer())
         makeLayer_->getCupcakeLayer()->setBitten(nullptr);
 }
 
@@ -86,9 +87,11 @@ bool ShareLayer::init() {
     if (makeLayer_) {
         makeLayer_->removeFromParentAndCleanup(false);
         addChild(makeLayer_.get());
-        showCupcake();
+        // Listened to first: the bites a rebuilt screen takes again come here
+        // (and, before the celebration is made, pass), not to the screen it replaces.
         if (EatScribbleView* cupcake = makeLayer_->getCupcakeLayer())
             cupcake->setBitten([this] { onBite(); });
+        showCupcake();
     }
     celebration_ = Celebration::create();
     celebration_->setPlay([this] {

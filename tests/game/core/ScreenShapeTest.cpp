@@ -10,6 +10,7 @@
 #include "engine/app/View.h"
 #include "engine/scene/Scene.h"
 #include "screens/HomeLayer.h"
+#include "share/Celebration.h"
 #include "share/FavLayer.h"
 #include "share/ShareLayer.h"
 #include "tests/support/game/GameFixture.h"
@@ -119,4 +120,34 @@ TEST_F(ScreenShapeTest, TheCupcakeBeingDecoratedIsKept) {
     covered.origin += cupcake->getPosition();
     EXPECT_LE(covered.getMinX(), 0.5f);
     EXPECT_GE(covered.getMaxX(), director()->getVisibleSize().width - 0.5f);
+}
+
+// A bite on the share screen built again for a new shape is heard by that
+// screen: the baker comes in to taste it there.
+TEST_F(ScreenShapeTest, BitesOnTheRebuiltShareScreenBringTheBaker) {
+    GameMaster::getInstance()->goToDecorationLayer();
+    frame();
+    MakeLayer* cupcake = DecorationLayer::getMakeLayer();
+    ASSERT_NE(cupcake, nullptr);
+    GameMaster::getInstance()->setMakeNode(cupcake);
+    GameMaster::getInstance()->goToShareLayer();
+    frame();
+    EatScribbleView* cake = cupcake->getCupcakeLayer();
+    ASSERT_NE(cake, nullptr);
+    engine::Vec2 bite = cake->convertToWorldSpace(MakeLayer::kFrostingPosition);
+    tap(bite.x, bite.y);  // the first screen's baker tastes this one
+
+    view()->setFrameSize(1560, 720);
+    ASSERT_TRUE(ScreenShape::follow());
+    frame();
+    frame();
+    ShareLayer* share = runningLayer<ShareLayer>();
+    ASSERT_NE(share, nullptr);
+    Node* party = share->getChildByTag(ShareLayer::kCelebrationTag);
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->getChildByTag(Celebration::kMascotTag), nullptr)
+        << "the bites taken again for the new shape are not new bites";
+    bite = cake->convertToWorldSpace(MakeLayer::kFrostingPosition + engine::Vec2(40, 0));
+    tap(bite.x, bite.y);
+    EXPECT_NE(party->getChildByTag(Celebration::kMascotTag), nullptr);
 }
