@@ -120,8 +120,8 @@ std::optional<RoundFile::Contents> RoundKeeper::readKept(std::optional<CupcakeRe
 void RoundKeeper::follow(float dt) {
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
-    const std::type_info* type =
-        scene && scene->getChildrenCount() > 0 ? &typeid(*scene->getChildren()[0]) : nullptr;
+    Node* layer = scene && scene->getChildrenCount() > 0 ? scene->getChildren()[0] : nullptr;
+    const std::type_info* type = layer ? &typeid(*layer) : nullptr;
     if (type != stepType_) {
         stepType_ = type;
         std::string name = screenName(scene);
